@@ -1,0 +1,46 @@
+#include "classic/calculation_driver.h"
+
+#include "classic/classic_solver.h"
+#include "classic/element_corrections.h"
+#include "design/design_commands.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+// Puts element 2's stored diameter back however the model run ends.
+class DrivenDiameterSubstitution {
+  public:
+    explicit DrivenDiameterSubstitution(DesignRecord& design)
+        : design_(design), stored_(design.elementDiameter[2]) {
+        design_.elementDiameter[2] = matchEquivalentDiameter(design_);
+    }
+    ~DrivenDiameterSubstitution() { design_.elementDiameter[2] = stored_; }
+    DrivenDiameterSubstitution(const DrivenDiameterSubstitution&) = delete;
+    DrivenDiameterSubstitution& operator=(const DrivenDiameterSubstitution&) = delete;
+
+  private:
+    DesignRecord& design_;
+    float stored_;
+};
+
+}  // namespace
+
+void runBasicCalculation(Session& session) {
+    if (session.design.elementCount < 2) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    {
+        DrivenDiameterSubstitution substitution(session.design);
+        if (session.options.basicCalcModel == 0) {
+            runClassicModel(session);
+        } else if (session.options.basicCalcModel == 1) {
+            session.ui.message("The NEC 2 engine is not available in this version of the program.");
+        }
+    }
+    session.ui.refreshDisplay();
+}
+
+}  // namespace quelmar

@@ -1,0 +1,62 @@
+// The Classic model: the impedance matrix of the elements, the currents for 1 V on element 2,
+// and the input impedance, forward gain and front-to-back ratio derived from them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "design/design_record.h"
+
+namespace quelmar {
+
+struct Session;
+
+constexpr int kPackedSlots = 301;  // slots 1 to 300 of the packed upper triangle
+
+enum class Precision { Single, Double };
+
+// What the solver leaves for the pattern calculation and the other readers.
+struct ClassicState {
+    double waveNumber = 0;  // rad/m of the last calculation's frequency
+    std::array<float, kElementSlots> elementCurrentRe{};
+    std::array<float, kElementSlots> elementCurrentIm{};
+    std::array<double, kElementSlots> elementCurrentReDouble{};
+    std::array<double, kElementSlots> elementCurrentImDouble{};
+    float forwardGainRatio = 0;
+    float frontToBackRatio = 0;
+};
+
+struct ClassicSolution {
+    // Empty when the design was solved; otherwise the message that says why it cannot be.
+    std::optional<std::string> refusal;
+    double waveNumber = 0;
+    std::array<double, kPackedSlots> zMatrixRe{};  // the impedance matrix as filled
+    std::array<double, kPackedSlots> zMatrixIm{};
+    // Currents of the single-precision solver, or of the double-precision one rounded.
+    std::array<float, kElementSlots> currentRe{};
+    std::array<float, kElementSlots> currentIm{};
+    // Currents of the double-precision solver (zero after a single-precision one).
+    std::array<double, kElementSlots> currentReDouble{};
+    std::array<double, kElementSlots> currentImDouble{};
+    float zinReal = 0;
+    float zinImag = 0;
+    float forwardGainRatio = 0;
+    float frontToBackRatio = 0;
+    float gainDbd = 0;  // 10 log10 of the forward gain ratio
+    float frontToBackDb = 0;
+};
+
+// Solves a design whose element count and spacing order have been checked. Refuses (with a
+// message for the user) what the model cannot solve: a frequency, length or diameter of 0 or
+// below, an element a whole number of wavelengths long, a zero pivot, an input resistance of 0
+// or below, no backward field, or any result that is not a finite number.
+ClassicSolution solveClassic(const DesignRecord& design, Precision precision);
+
+// The Classic calculation of the current design, as the options' precision asks: checks the
+// count and the spacings (a refusal there leaves the results alone), clears the results,
+// solves, and writes the results, model texts and solver state; a design the model cannot
+// solve is reported and leaves the results cleared.
+void runClassicModel(Session& session);
+
+}  // namespace quelmar

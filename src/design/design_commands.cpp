@@ -1,0 +1,173 @@
+#include "design/design_commands.h"
+
+#include <filesystem>
+
+#include "design/design_file.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+const std::vector<FileFilter> kDesignFilters = {
+    {"Yagi files (*.yag)", "*.yag"}, {"Text files (*.txt)", "*.txt"}, {"Any files (*.*)", "*.*"}};
+
+std::string askForFile(Session& session, FileDialogKind kind, const std::string& title,
+                       std::vector<FileFilter> filters, const std::string& defaultExtension) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.filters = std::move(filters);
+    request.defaultExtension = defaultExtension;
+    request.fileMustExist = kind == FileDialogKind::Open;
+    request.confirmOverwrite = kind == FileDialogKind::Save;
+    request.startDirectory = session.appDir;
+    return session.ui.fileDialog(request);
+}
+
+std::string loadFailureMessage(DesignFileStatus status, const std::string& path) {
+    switch (status) {
+        case DesignFileStatus::NotDesignFile:
+            return kNotDesignFile;
+        case DesignFileStatus::CannotOpen:
+            return "The file " + path + " cannot be opened.";
+        case DesignFileStatus::ReadError:
+            return "The file " + path + " is damaged or incomplete and was not opened.";
+        case DesignFileStatus::Loaded:
+            break;
+    }
+    return {};
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string chooseDesignToOpen(Session& session) {
+    return askForFile(session, FileDialogKind::Open, "Open a Yagi file ...", kDesignFilters, "");
+}
+
+std::string chooseDesignToSave(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Choose a File to save as ...", kDesignFilters,
+                      ".yag");
+}
+
+std::string chooseNecExportFile(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Choose a File to export to ...",
+                      {{"Nec files (*.nec)", "*.nec"},
+                       {"Text files (*.txt)", "*.txt"},
+                       {"Any files (*.*)", "*.*"}},
+                      ".nec");
+}
+
+std::string chooseCsvExportFile(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Choose a File to export to ...",
+                      {{"CSV files (*.csv)", "*.csv"},
+                       {"Text files (*.txt)", "*.txt"},
+                       {"Any files (*.*)", "*.*"}},
+                      ".csv");
+}
+
+void startUp(Session& session, const std::string& appDir,
+             const std::optional<std::string>& designPath) {
+    session.appDir = appDir;
+    if (session.appDir.empty() || session.appDir.back() != '/') session.appDir += '/';
+    discardOldOptions(session.appDir);
+    session.options = readOptions(session.appDir);
+    session.design = startUpDesign();
+    if (designPath) {
+        std::string path = designPath->empty() ? "" : absolutePath(*designPath);
+        auto result = loadDesignFile(path, session.design);
+        if (result.status == DesignFileStatus::Loaded) {
+            session.design = std::move(result.design);
+        } else {
+            session.ui.message(kNotDesignFile);
+        }
+    }
+    session.designDirty = false;
+    session.ui.refreshDisplay();
+}
+
+void newDesign(Session& session) {
+    resetToNewDesign(session.design);
+    session.designDirty = true;
+    session.ui.refreshDisplay();
+}
+
+bool openDesignFile(Session& session, const std::string& path) {
+    auto result = loadDesignFile(path, session.design);
+    if (result.status != DesignFileStatus::Loaded) {
+        session.ui.message(loadFailureMessage(result.status, path));
+        return false;
+    }
+    session.design = std::move(result.design);
+    session.design.gainDb = 0;
+    session.ui.refreshDisplay();
+    session.designDirty = false;
+    return true;
+}
+
+void openDesign(Session& session) {
+    if (session.designDirty &&
+        session.ui.messageBox("Data not saved, Do you wish to continue?", MessageButtons::OkCancel,
+                              "") != MessageAnswer::Ok) {
+        return;
+    }
+    while (true) {
+        std::string path = chooseDesignToOpen(session);
+        if (path.empty()) return;
+        if (openDesignFile(session, path)) return;
+    }
+}
+
+bool saveDesignToFile(Session& session, const std::string& path) {
+    DesignRecord saved = session.design;
+    saved.filePath = path;
+    saved.lastSaved = formatDate(session.clock());
+    if (!writeDesignFile(path, saved)) {
+        session.ui.message(kFileNotSaved);
+        session.ui.refreshDisplay();
+        return false;
+    }
+    session.design.filePath = saved.filePath;
+    session.design.lastSaved = saved.lastSaved;
+    session.designDirty = false;
+    session.ui.refreshDisplay();
+    return true;
+}
+
+void saveDesign(Session& session) {
+    if (session.design.elementCount <= 1) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    if (session.design.filePath == "NONE" || session.design.filePath.empty()) {
+        session.ui.message("Use Save AS");
+        return;
+    }
+    saveDesignToFile(session, session.design.filePath);
+}
+
+void saveDesignAs(Session& session) {
+    if (session.design.elementCount <= 1) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    std::string path = chooseDesignToSave(session);
+    if (path.empty()) {
+        session.ui.refreshDisplay();
+        return;
+    }
+    saveDesignToFile(session, path);
+}
+
+bool writeOptions(Session& session, const ProgramOptions& newOptions) {
+    session.options = newOptions;
+    return writeOptionsFile(session.appDir, session.options);
+}
+
+}  // namespace quelmar

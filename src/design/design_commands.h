@@ -1,0 +1,50 @@
+// The commands over the one design: start-up, File > New, Open, Save and Save As, the file
+// dialogs, and storing new options.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "design/program_options.h"
+#include "user_interface.h"
+
+namespace quelmar {
+
+struct Session;
+
+inline constexpr const char* kInsufficientData = "Insufficient Data";
+inline constexpr const char* kNotDesignFile = "Not a QUELMAR file try again. ";
+inline constexpr const char* kFileNotSaved = " *** ERROR FILE NOT SAVED ";
+
+// The four file dialogs of the program.
+std::string chooseDesignToOpen(Session& session);
+std::string chooseDesignToSave(Session& session);
+std::string chooseNecExportFile(Session& session);
+std::string chooseCsvExportFile(Session& session);
+
+// Runs once before the main window is first shown: the program's directory, the options, the
+// start-up design, and the design file named on the command line, if any.
+void startUp(Session& session, const std::string& appDir,
+             const std::optional<std::string>& designPath);
+
+// File > New, without asking about unsaved changes.
+void newDesign(Session& session);
+
+// File > Open.
+void openDesign(Session& session);
+// Loads one design file as Open does (no gain shown until the next calculation); on failure
+// shows why, keeps the current design and returns false.
+bool openDesignFile(Session& session, const std::string& path);
+
+// File > Save and File > Save As.
+void saveDesign(Session& session);
+void saveDesignAs(Session& session);
+// Writes the design to path with today's date as its last-saved date and makes path its file;
+// on failure shows " *** ERROR FILE NOT SAVED ", keeps the design as it was and returns false.
+bool saveDesignToFile(Session& session, const std::string& path);
+
+// OK of the options dialog: the new options apply from now on and are written to the options
+// file; false (with nothing shown) when the file could not be written.
+bool writeOptions(Session& session, const ProgramOptions& newOptions);
+
+}  // namespace quelmar

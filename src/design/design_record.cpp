@@ -1,0 +1,50 @@
+#include "design/design_record.h"
+
+namespace quelmar {
+
+namespace {
+
+void clearElements(DesignRecord& design) {
+    for (int i = 1; i < kElementSlots; ++i) {
+        design.elementLength[i] = 0;
+        design.elementSpacing[i] = 0;
+        design.elementDiameter[i] = 0;
+    }
+    design.elementLength[0] = 1;
+    design.elementDiameter[0] = 0.005f;
+    design.elementCount = 0;
+}
+
+}  // namespace
+
+DesignRecord startUpDesign() {
+    DesignRecord design;
+    clearElements(design);
+    return design;
+}
+
+void resetToNewDesign(DesignRecord& design) {
+    clearElements(design);
+    design.frequencyMHz = 299.7925f;
+    design.title = design.source = design.comments = design.filePath = "NONE";
+    design.lastSaved = "NEVER";
+    clearResults(design);
+    design.matchType.clear();
+}
+
+void clearResults(DesignRecord& design) {
+    design.gainDb = 0;
+    design.frontToBackDb = 0;
+    design.zinReal = 0;
+    design.zinImag = 0;
+    design.lastModelName = "NONE";
+    design.lastSegments.clear();
+    design.lastConductivityName.clear();
+}
+
+float shownLength(const DesignRecord& design, int element) {
+    if (design.boomDiameter == 0) return design.elementLength[element];
+    return design.boomCorrectionFactor * design.boomDiameter + design.elementLength[element];
+}
+
+}  // namespace quelmar

@@ -1,0 +1,52 @@
+// The user's settings and the options file "quelmar.opt" in the program's directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quelmar {
+
+struct ProgramOptions {
+    int16_t boomCorrectionMethod = 0;  // 0 NBS, 1 GE3SEK/DL6WU
+    int16_t scalingMethod = 0;         // 0 Lawson, 1 DL6WU
+    int16_t classicPrecision = 0;      // 0 single, 1 double
+    bool autoExtendedKernel = true;
+    bool necTerminatePrompt = true;
+    int16_t necSegments = 21;
+    double conductivity = 0;  // S/m, 0 lossless
+    std::string conductivityName = "Lossless";
+    int16_t basicCalcModel = 0;    // 0 Classic, 1 NEC 2
+    int16_t patternCalcModel = 0;  // 0 Classic, 1 NEC 2, 2 both
+    int16_t sweepCalcModel = 0;    // 0 Classic, 1 NEC 2, 2 both
+    int16_t autoCalcModel = 0;     // 0 Classic, 1 NEC 2
+    int16_t graphStyle = 0;        // 0 polar log, 1 polar linear, 2 linear-linear
+    bool showMinus3dBLine = true;
+    int16_t patternPlanes = 0;  // 0 E, 1 H, 2 both
+    int16_t gainInDbi = 0;      // 0 dBd, 1 dBi
+    int16_t sidelobeFloorDb = 60;
+
+    bool operator==(const ProgramOptions&) const = default;
+};
+
+inline constexpr std::string_view kOptionsFileName = "quelmar.opt";
+inline constexpr std::string_view kOptionsHeader = "NEW OPTIONS";
+
+// The text of an options file.
+std::string optionsFileText(const ProgramOptions& options);
+
+// Reads the text of an options file. A field that is missing, not a number, or outside the
+// values it can take keeps its default; the rest is read as written.
+ProgramOptions parseOptionsFile(std::string_view text);
+
+// True when the text starts with the header of the current options layout.
+bool hasCurrentOptionsHeader(std::string_view text);
+
+// At start-up: deletes an options file of an older layout (first field not "NEW OPTIONS").
+void discardOldOptions(const std::string& appDir);
+// Reads appDir + "quelmar.opt", or gives the defaults when there is none.
+ProgramOptions readOptions(const std::string& appDir);
+// Writes appDir + "quelmar.opt" whole; false when it could not be written.
+bool writeOptionsFile(const std::string& appDir, const ProgramOptions& options);
+
+}  // namespace quelmar

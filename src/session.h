@@ -1,0 +1,27 @@
+// The one Session that holds all lasting state of a run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "classic/classic_solver.h"
+#include "design/design_record.h"
+#include "design/number_forms.h"
+#include "design/program_options.h"
+#include "user_interface.h"
+
+namespace quelmar {
+
+struct Session {
+    explicit Session(UserInterface& userInterface) : ui(userInterface) {}
+
+    DesignRecord design = startUpDesign();
+    bool designDirty = false;
+    std::string appDir;  // the program's directory, with a trailing '/'
+    ProgramOptions options;
+    ClassicState classic;
+    UserInterface& ui;
+    std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports
+};
+
+}  // namespace quelmar
