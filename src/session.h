@@ -20,6 +20,7 @@ struct Session {
     std::string appDir;  // the program's directory, with a trailing '/'
     ProgramOptions options;
     ClassicState classic;
+    bool engineRunning = false;  // while true, no other command may start
     UserInterface& ui;
     std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports
 };

@@ -55,6 +55,12 @@ class UserInterface {
     // Lets the event loop run while the program waits for something (the NEC engine).
     virtual void yieldToEvents() = 0;
 
+    // The engine's wait window (caption "Quelmar V5.2", "Working Please Wait.......", a Give Up
+    // button), shown while the NEC engine runs when the options ask for it.
+    virtual void showEngineWait(bool visible) = 0;
+    // True once the user pressed Give Up in the wait window since it was last shown.
+    virtual bool engineGiveUpRequested() = 0;
+
     virtual void setClipboardText(const std::string& text) = 0;
     // Prints the lines on one document at the given font size.
     virtual void printLines(const std::vector<std::string>& lines, int pointSize) = 0;

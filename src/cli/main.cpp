@@ -67,6 +67,8 @@ class CliUi : public UserInterface {
     void refreshDisplay() override {}
     void setBusy(bool) override {}
     void yieldToEvents() override {}
+    void showEngineWait(bool) override {}
+    bool engineGiveUpRequested() override { return false; }
     void setClipboardText(const std::string&) override {}
     void printLines(const std::vector<std::string>&, int) override {}
 };

@@ -58,6 +58,10 @@ class ScriptedUi : public UserInterface {
     void refreshDisplay() override { ++refreshCount; }
     void setBusy(bool busy) override { busyChanges.push_back(busy); }
     void yieldToEvents() override { ++yieldCount; }
+    void showEngineWait(bool visible) override { engineWaitChanges.push_back(visible); }
+    bool engineGiveUpRequested() override {
+        return giveUpAfterYields >= 0 && yieldCount >= giveUpAfterYields;
+    }
     void setClipboardText(const std::string& text) override { clipboardText = text; }
     void printLines(const std::vector<std::string>& lines, int pointSize) override {
         printedLines = lines;
@@ -80,6 +84,8 @@ class ScriptedUi : public UserInterface {
     int refreshCount = 0;
     std::vector<bool> busyChanges;
     int yieldCount = 0;
+    std::vector<bool> engineWaitChanges;
+    int giveUpAfterYields = -1;  // Give Up is pressed once this many yields have passed
     std::string clipboardText;
     std::vector<std::string> printedLines;
     int printedPointSize = 0;
