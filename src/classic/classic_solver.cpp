@@ -1,0 +1,364 @@
+#include "classic/classic_solver.h"
+
+#include <array>
+#include <cmath>
+#include <type_traits>
+
+#include "classic/element_corrections.h"
+#include "classic/impedance_kernels.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kTwoPiOverSpeedOfLight = 6.283185308 / 299.7925;  // k = f x this, f in MHz
+constexpr double kFourPi = 12.566370616;
+constexpr double kWaveImpedance = 376.99111848;  // 120 pi ohms
+constexpr double kDbiOverDbd = 2.15;
+// Below this |sin(k h)| an element is taken to be a whole number of wavelengths long: the
+// kernels divide by sin(k h), and within about 3e-5 wavelengths of such a length (32 micrometres
+// on a 1 m element) their values are too large to mean anything.
+constexpr double kSmallestSinKh = 1e-4;
+
+// Every message with which the solver refuses a design.
+namespace refusal {
+
+const char* const kSuffix = "; the design cannot be calculated.";
+
+std::string tooFewElements() {
+    return "Insufficient Data";
+}
+std::string tooManyElements() {
+    return "The design has more than " + std::to_string(kMaxElements) + " elements" + kSuffix;
+}
+std::string frequency() {
+    return std::string("The frequency is 0 or less") + kSuffix;
+}
+std::string frequencyNotNumber() {
+    return std::string("The frequency is not a valid number") + kSuffix;
+}
+std::string element(int i, const char* what) {
+    return "Element " + std::to_string(i) + " has " + what + kSuffix;
+}
+std::string wholeWavelengths(int i) {
+    return "Element " + std::to_string(i) + " is a whole number of wavelengths long" + kSuffix;
+}
+std::string singularMatrix() {
+    return std::string("The impedance matrix of the elements cannot be solved") + kSuffix;
+}
+std::string noInputResistance() {
+    return std::string("The driven element has no input resistance") + kSuffix;
+}
+std::string noBackwardField() {
+    return std::string(
+               "The design radiates nothing backwards, so its front-to-back ratio has "
+               "no value") +
+           kSuffix;
+}
+std::string outOfRange() {
+    return std::string("The calculation gives numbers out of range") + kSuffix;
+}
+
+}  // namespace refusal
+
+template <typename T>
+T sinOf(double x) {
+    return static_cast<T>(std::sin(x));
+}
+template <typename T>
+T cosOf(double x) {
+    return static_cast<T>(std::cos(x));
+}
+
+template <typename T>
+struct Complex {
+    T re = 0;
+    T im = 0;
+};
+
+template <typename T>
+Complex<T> times(Complex<T> a, Complex<T> b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// (a + jb) / (c + jd) = ((ac + bd) + j(bc - ad)) / (c^2 + d^2); the caller has made sure that
+// c^2 + d^2 is a positive finite number.
+template <typename T>
+Complex<T> over(Complex<T> a, Complex<T> b, T modulusSquared) {
+    return {(a.re * b.re + a.im * b.im) / modulusSquared,
+            (a.im * b.re - a.re * b.im) / modulusSquared};
+}
+
+// The principal square root: modulus sqrt(|p|), argument half the argument of p.
+template <typename T>
+Complex<T> principalRoot(Complex<T> p) {
+    const T modulus = static_cast<T>(std::sqrt(static_cast<double>(p.re * p.re + p.im * p.im)));
+    const T rootModulus = static_cast<T>(std::sqrt(static_cast<double>(modulus)));
+    const T halfArgument =
+        static_cast<T>(std::atan2(static_cast<double>(p.im), static_cast<double>(p.re))) / 2;
+    return {rootModulus * cosOf<T>(halfArgument), rootModulus * sinOf<T>(halfArgument)};
+}
+
+template <typename T>
+bool isFinite(Complex<T> z) {
+    return std::isfinite(z.re) && std::isfinite(z.im);
+}
+
+template <typename T>
+using ImpedanceOf = std::conditional_t<std::is_same_v<T, float>, ImpedanceSingle, ImpedanceDouble>;
+
+// The checks that need no arithmetic: every number the model reads must make sense.
+std::optional<std::string> inputFault(const DesignRecord& design) {
+    const int n = design.elementCount;
+    if (n < 2) return refusal::tooFewElements();
+    if (n > kMaxElements) return refusal::tooManyElements();
+    if (std::isnan(design.frequencyMHz) || std::isinf(design.frequencyMHz)) {
+        return refusal::frequencyNotNumber();
+    }
+    if (!(design.frequencyMHz > 0)) return refusal::frequency();
+    for (int i = 1; i <= n; ++i) {
+        if (!std::isfinite(design.elementLength[i])) {
+            return refusal::element(i, "a length that is not a valid number");
+        }
+        if (!(design.elementLength[i] > 0)) return refusal::element(i, "a length of 0 or less");
+        if (!std::isfinite(design.elementDiameter[i])) {
+            return refusal::element(i, "a diameter that is not a valid number");
+        }
+        if (!(design.elementDiameter[i] > 0)) {
+            return refusal::element(i, "a diameter of 0 or less");
+        }
+        if (!std::isfinite(design.elementSpacing[i])) {
+            return refusal::element(i, "a position that is not a valid number");
+        }
+    }
+    return spacingOrderFault(design);
+}
+
+// The whole calculation in precision T. Fills the matrix, the currents and the figures of the
+// solution, or sets its refusal.
+template <typename T>
+void solve(const DesignRecord& design, ClassicSolution& solution) {
+    const int n = design.elementCount;
+    const double k = design.frequencyMHz * kTwoPiOverSpeedOfLight;
+    solution.waveNumber = k;
+
+    // What every element contributes more than once: half-length, radius, sin and cos of k h.
+    std::array<T, kElementSlots> half{};
+    std::array<T, kElementSlots> sinKh{};
+    std::array<T, kElementSlots> cosKh{};
+    for (int i = 1; i <= n; ++i) {
+        half[i] = static_cast<T>(design.elementLength[i]) / 2;
+        sinKh[i] = sinOf<T>(k * half[i]);
+        cosKh[i] = cosOf<T>(k * half[i]);
+        if (std::abs(sinKh[i]) < kSmallestSinKh) {
+            solution.refusal = refusal::wholeWavelengths(i);
+            return;
+        }
+    }
+
+    // The packed upper triangle; row i starts after slot rowBase[i].
+    std::array<int, kElementSlots> rowBase{};
+    for (int i = 1; i <= n; ++i)
+        rowBase[i] = packedIndex(i, 0, n);
+
+    auto store = [&](int slot, ImpedanceOf<T> z) {
+        solution.zMatrixRe[slot] = z.r;
+        solution.zMatrixIm[slot] = z.x;
+        return std::isfinite(z.r) && std::isfinite(z.x);
+    };
+    for (int i = 1; i <= n; ++i) {
+        const T radius = static_cast<T>(design.elementDiameter[i]) / 2;
+        if (!store(rowBase[i] + i, selfImpedance(sinKh[i], cosKh[i], half[i], radius, k))) {
+            solution.refusal = refusal::outOfRange();
+            return;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i + 1; j <= n; ++j) {
+            const T distance =
+                static_cast<T>(design.elementSpacing[j]) - static_cast<T>(design.elementSpacing[i]);
+            if (!store(rowBase[i] + j, mutualImpedance(half[i], half[j], distance, k))) {
+                solution.refusal = refusal::outOfRange();
+                return;
+            }
+        }
+    }
+
+    // Z = U^T U (complex symmetric, no conjugation, no pivoting), in place in a working copy.
+    // pivotModulusSquared[d] keeps |U_dd|^2 for the divisions.
+    std::array<Complex<T>, kPackedSlots> u{};
+    const int slots = packedIndex(n, n, n);
+    for (int s = 1; s <= slots; ++s) {
+        u[s] = {static_cast<T>(solution.zMatrixRe[s]), static_cast<T>(solution.zMatrixIm[s])};
+    }
+    std::array<T, kElementSlots> pivotModulusSquared{};
+    for (int d = 1; d <= n; ++d) {
+        Complex<T> p = u[rowBase[d] + d];
+        for (int l = 1; l < d; ++l) {
+            const Complex<T> square = times(u[rowBase[l] + d], u[rowBase[l] + d]);
+            p = {p.re - square.re, p.im - square.im};
+        }
+        const Complex<T> pivot = principalRoot(p);
+        const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
+        if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) {
+            solution.refusal = refusal::singularMatrix();
+            return;
+        }
+        u[rowBase[d] + d] = pivot;
+        pivotModulusSquared[d] = modulusSquared;
+        for (int i = d + 1; i <= n; ++i) {
+            Complex<T> sum = u[rowBase[d] + i];
+            for (int l = 1; l < d; ++l) {
+                const Complex<T> product = times(u[rowBase[l] + d], u[rowBase[l] + i]);
+                sum = {sum.re - product.re, sum.im - product.im};
+            }
+            u[rowBase[d] + i] = over(sum, pivot, modulusSquared);
+        }
+    }
+
+    // 1 V on element 2, none elsewhere. Forward substitution U^T y = V, then back
+    // substitution U I = y, both in the current array.
+    std::array<Complex<T>, kElementSlots> current{};
+    current[2] = {1, 0};
+    for (int l = 1; l <= n; ++l) {
+        Complex<T> sum = current[l];
+        for (int m = 1; m < l; ++m) {
+            const Complex<T> product = times(u[rowBase[m] + l], current[m]);
+            sum = {sum.re - product.re, sum.im - product.im};
+        }
+        current[l] = over(sum, u[rowBase[l] + l], pivotModulusSquared[l]);
+    }
+    for (int h = n; h >= 1; --h) {
+        Complex<T> sum = current[h];
+        for (int m = h + 1; m <= n; ++m) {
+            const Complex<T> product = times(u[rowBase[h] + m], current[m]);
+            sum = {sum.re - product.re, sum.im - product.im};
+        }
+        current[h] = over(sum, u[rowBase[h] + h], pivotModulusSquared[h]);
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (!isFinite(current[i])) {
+            solution.refusal = refusal::outOfRange();
+            return;
+        }
+        if constexpr (std::is_same_v<T, double>) {
+            solution.currentReDouble[i] = current[i].re;
+            solution.currentImDouble[i] = current[i].im;
+        }
+        solution.currentRe[i] = static_cast<float>(current[i].re);
+        solution.currentIm[i] = static_cast<float>(current[i].im);
+    }
+
+    const Complex<T> i2 = current[2];
+    if (!(i2.re > 0)) {
+        solution.refusal = refusal::noInputResistance();
+        return;
+    }
+    const T i2ModulusSquared = i2.re * i2.re + i2.im * i2.im;
+    solution.zinReal = static_cast<float>(i2.re / i2ModulusSquared);
+    solution.zinImag = static_cast<float>(-i2.im / i2ModulusSquared);
+
+    // Far field along the boom, forwards (towards the directors) and backwards.
+    Complex<T> forward;
+    Complex<T> backward;
+    for (int i = 1; i <= n; ++i) {
+        const T weight = 1 - cosKh[i];  // 1 - cos(k L / 2)
+        const double phase = k * design.elementSpacing[i];
+        const T cosPhase = cosOf<T>(phase);
+        const T sinPhase = sinOf<T>(phase);
+        const Complex<T> weighted{weight * current[i].re, weight * current[i].im};
+        forward.re = forward.re + (weighted.re * cosPhase - weighted.im * sinPhase);
+        forward.im = forward.im + (weighted.re * sinPhase + weighted.im * cosPhase);
+        backward.re = backward.re + (weighted.re * cosPhase + weighted.im * sinPhase);
+        backward.im = backward.im + (weighted.im * cosPhase - weighted.re * sinPhase);
+    }
+    forward = {60 * forward.re, 60 * forward.im};
+    backward = {60 * backward.re, 60 * backward.im};
+    const T forwardSquared = forward.re * forward.re + forward.im * forward.im;
+    const T backwardSquared = backward.re * backward.re + backward.im * backward.im;
+    if (!(backwardSquared > 0)) {
+        solution.refusal = refusal::noBackwardField();
+        return;
+    }
+
+    solution.forwardGainRatio =
+        static_cast<float>(forwardSquared * kFourPi / (i2.re * kWaveImpedance));
+    solution.frontToBackRatio = static_cast<float>(forwardSquared / backwardSquared);
+    solution.gainDbd = static_cast<float>(10 * log10Single(solution.forwardGainRatio));
+    solution.frontToBackDb = static_cast<float>(10 * log10Single(solution.frontToBackRatio));
+
+    const float figures[] = {solution.zinReal,          solution.zinImag, solution.forwardGainRatio,
+                             solution.frontToBackRatio, solution.gainDbd, solution.frontToBackDb};
+    for (float figure : figures) {
+        if (!std::isfinite(figure)) {
+            solution.refusal = refusal::outOfRange();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
+    ClassicSolution solution;
+    if (auto fault = inputFault(design)) {
+        solution.refusal = std::move(fault);
+        return solution;
+    }
+    if (precision == Precision::Double) {
+        solve<double>(design, solution);
+    } else {
+        solve<float>(design, solution);
+    }
+    return solution;
+}
+
+void runClassicModel(Session& session) {
+    DesignRecord& design = session.design;
+    if (design.elementCount < 2) {
+        session.ui.message("Insufficient Data");
+        return;
+    }
+    if (!checkSpacingOrder(session)) return;
+    clearResults(design);
+
+    const bool doublePrecision = session.options.classicPrecision != 0;
+    const ClassicSolution solution =
+        solveClassic(design, doublePrecision ? Precision::Double : Precision::Single);
+    ClassicState& state = session.classic;
+    if (solution.refusal) {
+        // The double-precision calculation hands its currents to the single-precision arrays
+        // even when it refuses the design; those are then the ones it left before.
+        if (doublePrecision) {
+            for (int i = 0; i < kElementSlots; ++i) {
+                state.elementCurrentRe[i] = static_cast<float>(state.elementCurrentReDouble[i]);
+                state.elementCurrentIm[i] = static_cast<float>(state.elementCurrentImDouble[i]);
+            }
+        }
+        session.ui.message(*solution.refusal);
+        return;
+    }
+
+    state.waveNumber = solution.waveNumber;
+    state.elementCurrentRe = solution.currentRe;
+    state.elementCurrentIm = solution.currentIm;
+    if (doublePrecision) {
+        state.elementCurrentReDouble = solution.currentReDouble;
+        state.elementCurrentImDouble = solution.currentImDouble;
+    }
+    state.forwardGainRatio = solution.forwardGainRatio;
+    state.frontToBackRatio = solution.frontToBackRatio;
+
+    design.zinReal = solution.zinReal;
+    design.zinImag = solution.zinImag;
+    design.gainDb = session.options.gainInDbi == 1
+                        ? static_cast<float>(solution.gainDbd + kDbiOverDbd)
+                        : solution.gainDbd;
+    design.frontToBackDb = solution.frontToBackDb;
+    design.lastModelName = "Classic";
+    design.lastSegments = "1";
+    design.lastConductivityName = "Lossless";
+}
+
+}  // namespace quelmar

@@ -1,0 +1,86 @@
+#include "classic/element_corrections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/number_forms.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+constexpr double kTwoPiSquared = 19.7392088073335;
+
+bool isRodMatch(const std::string& matchType) {
+    return matchType == "TEE" || matchType == "GAMMA" || matchType == "TEENOC" ||
+           matchType == "GAMMANOC" || matchType == "OMEGA";
+}
+
+// Natural logarithm taken in double and rounded to single, as every single-precision
+// transcendental in the program.
+float logSingle(float x) {
+    return static_cast<float>(std::log(static_cast<double>(x)));
+}
+
+}  // namespace
+
+std::optional<std::string> spacingOrderFault(const DesignRecord& design) {
+    const int count = std::min<int>(design.elementCount, kMaxElements);
+    for (int i = 1; i < count; ++i) {
+        const float a = design.elementSpacing[i];
+        const float b = design.elementSpacing[i + 1];
+        if (a == b) {
+            return " Spacings " + plainForm(i) + " and " + plainForm(i + 1) +
+                   " are the same, this is not allowed. !";
+        }
+        if (a > b)
+            return " Spacing " + plainForm(i + 1) + " is out of order, this is not allowed. !";
+    }
+    return std::nullopt;
+}
+
+bool checkSpacingOrder(Session& session) {
+    const auto fault = spacingOrderFault(session.design);
+    if (!fault) return true;
+    session.ui.message(*fault);
+    return false;
+}
+
+std::optional<float> parallelConductorDiameter(float d, float dr, float s) {
+    // !(x > 0) also turns away a NaN.
+    if (!(d > 0) || !(dr > 0) || !(s > 0)) return std::nullopt;
+    const float c1 = static_cast<float>(kPi * d);
+    const float c2 = static_cast<float>(kPi * dr);
+    const float bracket = static_cast<float>(static_cast<double>(c1) * c1 * logSingle(d / 2) +
+                                             static_cast<double>(c2) * c2 * logSingle(dr / 2) +
+                                             kTwoPiSquared * d * dr * logSingle(s));
+    const float sum = c1 + c2;
+    const float e =
+        static_cast<float>(static_cast<double>(bracket) / (static_cast<double>(sum) * sum));
+    const float diameter = static_cast<float>(2 * std::exp(static_cast<double>(e)));
+    if (!std::isfinite(diameter)) return std::nullopt;
+    return diameter;
+}
+
+float matchEquivalentDiameter(const DesignRecord& design) {
+    const float d = design.elementDiameter[2];
+    const float armLength = design.matchParam1;
+    const bool rod = isRodMatch(design.matchType);
+    if ((!rod && design.matchType != "FOLDED") || armLength == 0) return d;
+
+    const auto equivalent = parallelConductorDiameter(d, design.matchParam3, design.matchParam2);
+    if (!equivalent) return d;
+    if (!rod) return *equivalent;
+
+    // The arm covers the fraction 2a/L of the element; the widening grows with it. Worked in
+    // double and rounded once, so an arm of exactly half the element gives the equivalent
+    // diameter bit for bit.
+    const float fraction = 2 * armLength / design.elementLength[2];
+    const float result = static_cast<float>(d + (static_cast<double>(*equivalent) - d) *
+                                                    static_cast<double>(fraction));
+    return std::isfinite(result) ? result : d;
+}
+
+}  // namespace quelmar
