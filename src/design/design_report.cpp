@@ -1,0 +1,187 @@
+#include "design/design_report.h"
+
+#include "design/design_commands.h"
+#include "design/display_texts.h"
+#include "design/text_records.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+// The match section's lines; the last one still lacks the line impedance, which the two
+// targets write differently.
+struct MatchSection {
+    std::vector<std::string> lines;
+    std::string impedanceLabel;
+};
+
+MatchSection matchSection(const DesignRecord& d, ReportTarget target) {
+    const bool printer = target == ReportTarget::Printer;
+    const std::string p1 = patternForm(d.matchParam1, "#0.0##");
+    const std::string p2 = patternForm(d.matchParam2, "0.0###");
+    const std::string p3 = patternForm(d.matchParam3, "0.0###");
+    const std::string cap = patternForm(d.matchParam4, "####0.0");
+    const std::string discrete = patternForm(d.matchParam4, "####0.0###");
+    const std::string p5 = patternForm(d.matchParam5, "####0.0");
+    const std::string& type = d.matchType;
+
+    // The tee lines are indented by six blanks, the others by five.
+    const std::string in = (type == "TEE" || type == "TEENOC") ? "      " : "     ";
+    const std::string arms = in + "ARM DIAMETER (M) " + p3 + "   SPACING (M) " + p2;
+    if (type == "TEE" || type == "GAMMA") {
+        const std::string name = type == "TEE" ? "TEE" : "GAMMA";
+        return {{in + name + " MATCH PARAMETERS   ", arms,
+                 in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP (pF) " + cap},
+                in + "MATCHING IMPEDANCE  "};
+    }
+    if (type == "TEENOC" || type == "GAMMANOC") {
+        const std::string name = type == "TEENOC" ? "TEE" : "GAMMA";
+        const std::string heading = printer ? in + name + " (No C) MATCH PARAMETERS   "
+                                            : in + name + " MATCH PARAMETERS (No C)  ";
+        return {{heading, arms, in + "ARM LENGTH (M) " + p1}, in + "MATCHING IMPEDANCE  "};
+    }
+    if (type == "OMEGA") {
+        return {{in + "OMEGA MATCH PARAMETERS   ", arms,
+                 in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP C1(pF) " + cap},
+                in + "REQUIRED CAP C2(pF) " + p5 + "  MATCHING IMPEDANCE  "};
+    }
+    if (type == "LMATCH") {
+        return {{in + "L MATCH PARAMETERS   ", in + "REQUIRED INDUCTANCE (uH) " + discrete},
+                in + "MATCHING IMPEDANCE  "};
+    }
+    if (type == "CMATCH") {
+        return {{in + "C MATCH PARAMETERS   ", in + "REQUIRED CAPACITANCE (pF) " + discrete},
+                in + "MATCHING IMPEDANCE  "};
+    }
+    if (type == "FOLDED") {
+        return {{in + "FOLDED DIPOLE MATCH PARAMETERS   ", arms, in + "REQUIRED CAP (pF) " + cap},
+                in + "MATCHING IMPEDANCE  "};
+    }
+    if (type == "HAIRPIN") {
+        return {{in + "HAIRPIN MATCH PARAMETERS   ",
+                 in + "HAIRPIN ROD DIAMETER (M) " + p3 + "ROD SPACING (M) " + p2,
+                 in + "HAIRPIN LENGTH (M) " + p1},
+                in + "MATCHING IMPEDANCE  "};
+    }
+    return {};
+}
+
+bool refuseSmallDesign(Session& session) {
+    if (session.design.elementCount > 1) return false;
+    session.ui.message(kInsufficientData);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramOptions& options,
+                                           const DateTime& now, ReportTarget target) {
+    const bool printer = target == ReportTarget::Printer;
+    std::vector<std::string> lines;
+    auto empty = [&lines](int count) { lines.insert(lines.end(), static_cast<size_t>(count), ""); };
+
+    if (printer) empty(2);
+    lines.push_back(std::string("     ") + kProgramCaption);
+    empty(2);
+    if (d.lastSaved != "NONE") {
+        lines.push_back("     FILE: " + d.filePath + "       LAST SAVED: " + d.lastSaved);
+    }
+    if (d.title != "NONE") lines.push_back("     TITLE: " + d.title + "     SOURCE: " + d.source);
+    if (d.comments != "NONE") lines.push_back("     COMMENTS: " + d.comments);
+    lines.push_back("     PRINTED " + formatDate(now) + "    " + formatTime(now));
+    empty(2);
+
+    if (printer) {
+        lines.push_back(PrintLine()
+                            .text("   ELEMENT NO. ")
+                            .zone()
+                            .text("LENGTH ")
+                            .zone()
+                            .text("SPACING")
+                            .zone()
+                            .text("DIAMETER ")
+                            .str());
+    } else {
+        lines.push_back("   ELEMENT NO. \tLENGTH \tSPACING\tDIAMETER ");
+    }
+    const int count = std::min<int>(d.elementCount, kMaxElements);
+    for (int i = 1; i <= count; ++i) {
+        const std::string number = patternForm(static_cast<double>(i), "##");
+        const std::string length = patternForm(shownLength(d, i), "#0.###");
+        const std::string spacing = patternForm(d.elementSpacing[i], "#0.0##");
+        const std::string diameter = patternForm(d.elementDiameter[i], "#0.###");
+        if (printer) {
+            lines.push_back(PrintLine()
+                                .text("       ")
+                                .zone()
+                                .text(number)
+                                .zone()
+                                .text(length)
+                                .zone()
+                                .text(spacing)
+                                .zone()
+                                .text(diameter)
+                                .str());
+        } else {
+            lines.push_back("    \t" + number + "\t\t" + length + "\t\t" + spacing + "\t\t" +
+                            diameter);
+        }
+    }
+
+    empty(1);
+    lines.push_back("     NOTE ALL DIMENSIONS IN METERS, WITH SPACES MEASURED FROM THE REFLECTOR ");
+    if (d.boomDiameter != 0) {
+        lines.push_back("     BOOM DIAM   " + patternForm(d.boomDiameter, "0.0##") +
+                        boomMethodSuffix(options));
+        lines.push_back("     BOOM DIAM   " + patternForm(d.boomDiameter, "0.####") + " (M)   " +
+                        "  CORRECTION FACTOR   " + patternForm(d.boomCorrectionFactor, "0.##"));
+    }
+    empty(1);
+    lines.push_back("     FREQUENCY = " + patternForm(d.frequencyMHz, "###0.0#") + "( MHz)");
+    empty(1);
+
+    if (d.gainDb != 0) {
+        lines.push_back("     INPUT IMPEDANCE = " + patternForm(d.zinReal, "###0.0#") + " J " +
+                        patternForm(d.zinImag, "####0.0#") + " OHMS");
+        lines.push_back("     FORWARD GAIN = " + patternForm(d.gainDb, "#0.0") +
+                        (options.gainInDbi ? " dBi" : " dBd"));
+        lines.push_back("     FRONT-TO-BACK RATIO = " + patternForm(d.frontToBackDb, "#0.0") +
+                        " dB");
+        empty(2);
+        if (d.lastModelName == "Classic") {
+            lines.push_back("     Calculated using the " + d.lastModelName + " Model");
+        } else if (d.lastModelName != "NONE") {
+            lines.push_back("     Calculated using the " + d.lastModelName + " with " +
+                            d.lastSegments + " segs.");
+            lines.push_back("     Calculated Eff: " + patternForm(d.efficiencyPercent, "##0.0") +
+                            " %");
+            lines.push_back("     Using " + d.lastConductivityName + " Elements");
+        }
+        empty(2);
+    }
+
+    MatchSection match = matchSection(d, target);
+    if (!match.impedanceLabel.empty()) {
+        lines.insert(lines.end(), match.lines.begin(), match.lines.end());
+        lines.push_back(printer
+                            ? PrintLine().text(match.impedanceLabel).number(d.lineImpedance).str()
+                            : match.impedanceLabel + bareForm(d.lineImpedance));
+    }
+    return lines;
+}
+
+void printDesignReport(Session& session) {
+    if (refuseSmallDesign(session)) return;
+    session.ui.printLines(
+        designReportLines(session.design, session.options, session.clock(), ReportTarget::Printer),
+        kReportPointSize);
+}
+
+void copyDesignReport(Session& session) {
+    if (refuseSmallDesign(session)) return;
+    session.ui.setClipboardText(joinLines(designReportLines(
+        session.design, session.options, session.clock(), ReportTarget::Clipboard)));
+}
+
+}  // namespace quelmar

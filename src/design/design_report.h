@@ -1,0 +1,31 @@
+// The design report: File > Print sends it to the printer, Edit > CopyText to the clipboard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/design_record.h"
+#include "design/number_forms.h"
+#include "design/program_options.h"
+
+namespace quelmar {
+
+struct Session;
+
+enum class ReportTarget { Printer, Clipboard };
+
+inline constexpr int kReportPointSize = 10;
+
+// The report's lines, in order, for the printer or for the copied text.
+std::vector<std::string> designReportLines(const DesignRecord& design,
+                                           const ProgramOptions& options, const DateTime& now,
+                                           ReportTarget target);
+
+// File > Print: "Insufficient Data" for fewer than two elements, otherwise the lines go to the
+// printer at 10 points.
+void printDesignReport(Session& session);
+// Edit > CopyText: the same refusal, otherwise the lines, each followed by CR LF, go to the
+// clipboard as text.
+void copyDesignReport(Session& session);
+
+}  // namespace quelmar

@@ -1,0 +1,53 @@
+// The texts the main window shows for the design and its last results.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "design/design_record.h"
+#include "design/program_options.h"
+
+namespace quelmar {
+
+constexpr int kElementRows = kMaxElements;  // Elementlabel(0) to Elementlabel(23)
+
+struct DisplayTexts {
+    std::string file;                            // filebox
+    std::string lastSaved;                       // lastsavedbox
+    std::string title;                           // titletext
+    std::string source;                          // sourcetext
+    std::string comments;                        // commenttext
+    std::string frequency;                       // freqtext
+    std::string tableHeading;                    // the element table's caption
+    std::string gain;                            // Gainbox
+    std::string frontToBack;                     // fbbox
+    std::string zin;                             // zinbox
+    std::string model;                           // CalcType
+    std::string efficiency;                      // effval
+    std::array<std::string, kElementRows> rows;  // Elementlabel(k) shows element k + 1
+    int visibleRows = 0;  // rows 0 to visibleRows - 1 are shown, the rest hidden
+    std::string boom;     // boombox
+    std::string match;    // matchbox
+};
+
+// The one-column and two-column headings of the element table.
+std::string oneColumnHeading();
+std::string twoColumnHeading();
+
+// Every text of the main window for the design. A row whose element has a stored length of 0
+// keeps the text it had, so the row texts shown before are passed in.
+DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& options,
+                          const std::array<std::string, kElementRows>& previousRows);
+
+// The text padded with blanks, or cut, to exactly width characters.
+std::string padRight(std::string_view text, int width);
+
+// The text of one element row (element 1 to 24).
+std::string elementRowText(const DesignRecord& design, int element);
+
+// What follows the boom diameter on the main window's boom line and in the report:
+// " (M)    Element lengths displayed using ... correction factor" with the options' method.
+std::string boomMethodSuffix(const ProgramOptions& options);
+
+}  // namespace quelmar
