@@ -1,0 +1,60 @@
+#include "editing/header_fields.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "classic/calculation_driver.h"
+#include "design/number_forms.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+// The answer of the prompt, or nothing when it is empty or cancelled.
+std::optional<std::string> askField(Session& session, const char* prompt,
+                                    const std::string& current) {
+    auto answer = session.ui.inputPrompt(prompt, kEditPromptTitle, current);
+    if (!answer || answer->empty()) return std::nullopt;
+    return answer;
+}
+
+void editText(Session& session, const char* prompt, std::string& field) {
+    auto answer = askField(session, prompt, field);
+    if (!answer) return;
+    field = *answer;
+    session.designDirty = true;
+    session.ui.refreshDisplay();
+}
+
+}  // namespace
+
+void editTitle(Session& session) {
+    editText(session, "Edit Title", session.design.title);
+}
+
+void editSource(Session& session) {
+    editText(session, "Edit Source", session.design.source);
+}
+
+void editComments(Session& session) {
+    editText(session, "Edit Comments", session.design.comments);
+}
+
+void editFrequency(Session& session, EditTrigger trigger) {
+    auto answer =
+        askField(session, "Enter new frequency in Mhz: ", plainForm(session.design.frequencyMHz));
+    if (!answer) return;
+    const float frequency = static_cast<float>(leadingNumber(*answer));
+    if (!(frequency > 0) || !std::isfinite(frequency)) {
+        session.ui.message(kBadFrequency);
+        return;
+    }
+    session.design.frequencyMHz = frequency;
+    session.designDirty = true;
+    if (trigger == EditTrigger::DoubleClick) runBasicCalculation(session);
+    session.ui.refreshDisplay();
+}
+
+}  // namespace quelmar

@@ -1,0 +1,45 @@
+#include "editing/help_and_exit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "session.h"
+
+namespace quelmar {
+
+std::string helpTextFromFile(std::string_view contents) {
+    std::string text;
+    size_t start = 0;
+    while (start < contents.size()) {
+        size_t end = contents.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = contents.size();
+        text += contents.substr(start, end - start);
+        text += "\r\n";
+        // A line ends with CR LF, LF or a lone CR.
+        const bool crLf = contents.substr(end, 2) == "\r\n";
+        start = end + (crLf ? 2 : 1);
+    }
+    return text;
+}
+
+std::optional<std::string> readHelpText(Session& session) {
+    const std::string path = session.appDir + std::string(kHelpFileName);
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        session.ui.message("The help file " + path + " is missing or cannot be read.");
+        return std::nullopt;
+    }
+    const std::string contents{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    return helpTextFromFile(contents);
+}
+
+bool confirmExit(Session& session) {
+    if (!session.designDirty) return true;
+    return session.ui.messageBox(kExitQuestion, MessageButtons::YesNo, "") == MessageAnswer::Yes;
+}
+
+}  // namespace quelmar
