@@ -90,7 +90,7 @@ ElementDialogTexts elementDialogTexts(const DesignRecord& design, int row) {
 
 void editElement(Session& session, int row, EditTrigger trigger, ElementDialog& dialog) {
     if (!validRow(session, row)) return;
-    dialog.exec(elementDialogTexts(session.design, row));
+    dialog.runModal(elementDialogTexts(session.design, row));
     session.designDirty = true;
     if (trigger == EditTrigger::DoubleClick) runBasicCalculation(session);
     session.ui.refreshDisplay();

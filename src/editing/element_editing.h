@@ -35,7 +35,7 @@ struct ElementDialogTexts {
 class ElementDialog {
   public:
     virtual ~ElementDialog() = default;
-    virtual void exec(const ElementDialogTexts& texts) = 0;
+    virtual void runModal(const ElementDialogTexts& texts) = 0;
 };
 
 // Edit > Add Element: the first element is a half-wave reflector of 5 mm; every further one

@@ -18,7 +18,7 @@ using testing::yagiDesign;
 // while it is "open".
 class FakeDialog : public ElementDialog {
   public:
-    void exec(const ElementDialogTexts& texts) override {
+    void runModal(const ElementDialogTexts& texts) override {
         shown.push_back(texts);
         if (whileOpen) whileOpen(texts);
     }
