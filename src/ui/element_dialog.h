@@ -1,0 +1,42 @@
+// EBrowser, the element dialog: spacing, length and diameter of one element.
+#pragma once
+
+#include <QDialog>
+
+#include "editing/element_editing.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quelmar {
+struct Session;
+}
+
+namespace quelmar::ui {
+
+class ElementBrowser : public QDialog, public ElementDialog {
+    Q_OBJECT
+  public:
+    ElementBrowser(Session& session, QWidget* owner);
+
+    // Sets every text anew and shows the dialog modally; it is hidden, not destroyed, when
+    // it closes.
+    void runModal(const ElementDialogTexts& texts) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ok();
+
+    Session& session_;
+    int element_ = 0;  // the dialog's tag: the element being edited
+    QLabel* elemNumber_ = nullptr;
+    QLineEdit* spacetext_ = nullptr;
+    QLineEdit* lengthText_ = nullptr;
+    QLineEdit* diamText_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace quelmar::ui

@@ -1,0 +1,375 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "classic/calculation_driver.h"
+#include "design/design_commands.h"
+#include "design/design_report.h"
+#include "editing/element_editing.h"
+#include "editing/header_fields.h"
+#include "editing/help_and_exit.h"
+#include "session.h"
+#include "toolbox/equivalent_diameters.h"
+#include "toolbox/scaling.h"
+#include "ui/element_dialog.h"
+#include "ui/help_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/program_look.h"
+#include "ui/qt_user_interface.h"
+
+namespace quelmar::ui {
+
+namespace {
+
+constexpr const char* kElementRowTip = "Element Details - Double Click to Edit";
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A key press that types a character (letters, digits, Enter, Backspace, Escape and the like);
+// Tab moves the focus and Delete types nothing.
+bool typesCharacter(const QKeyEvent* key) {
+    return !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+           key->key() != Qt::Key_Delete;
+}
+
+void setHighlighted(QWidget* field, bool on) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, on ? palette.color(QPalette::Highlight) : QColor(Qt::white));
+    palette.setColor(QPalette::Text, on ? QColor(Qt::white) : QColor(Qt::black));
+    field->setPalette(palette);
+}
+
+}  // namespace
+
+Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session),
+      ui_(ui) {
+    setObjectName("Quelmar5");
+    setWindowTitle(kProgramCaption);
+    buildControls();
+    buildMenus();
+    ui_.setOwner(this, [this] { showDesign(); });
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+Quelmar5::~Quelmar5() {
+    ui_.setOwner(nullptr, {});
+}
+
+void Quelmar5::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    const Twips twips(this);
+    central->setFixedSize(twips(9105), twips(6120));
+
+    auto label = [&](QWidget* parent, const char* name, const char* caption, QRect geometry) {
+        auto* l = new QLabel(caption, parent);
+        l->setObjectName(name);
+        l->setGeometry(geometry);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    auto field = [&](QWidget* parent, const char* name, QRect geometry) {
+        auto* f = new QLineEdit(parent);
+        f->setObjectName(name);
+        f->setGeometry(geometry);
+        f->setReadOnly(true);
+        f->installEventFilter(this);
+        setHighlighted(f, false);
+        return f;
+    };
+
+    frame1_ = new QGroupBox(central);
+    frame1_->setObjectName("Frame1");
+    frame1_->setGeometry(twips.rect(120, 0, 8895, 1815));
+    label(frame1_, "titlelab", "Title: ", twips.rect(120, 120, 480, 285));
+    titletext_ = field(frame1_, "titletext", twips.rect(600, 120, 3495, 285));
+    label(frame1_, "sourcelab", "Source:", twips.rect(4560, 120, 720, 285));
+    sourcetext_ = field(frame1_, "sourcetext", twips.rect(5280, 120, 3495, 285));
+    filebox_ = label(frame1_, "filebox", "File:", twips.rect(120, 480, 6375, 375));
+    filebox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    filebox_->setWordWrap(true);
+    lastsavedbox_ = label(frame1_, "lastsavedbox", "Last Saved:", twips.rect(6600, 480, 2175, 255));
+    lastsavedbox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(frame1_, "Label1", "Comments:", twips.rect(120, 840, 1080, 285));
+    commenttext_ = field(frame1_, "commenttext", twips.rect(1200, 840, 7575, 285));
+    label(frame1_, "Freqlab", "Frequency:", twips.rect(120, 1200, 1080, 285));
+    freqtext_ = field(frame1_, "freqtext", twips.rect(1200, 1200, 1575, 285));
+    mhzlab_ = label(frame1_, "mhzlab", "MHz", twips.rect(2880, 1200, 480, 285));
+    gainbox_ = label(frame1_, "Gainbox", "Gain:", twips.rect(3480, 1200, 1575, 255));
+    fbbox_ = label(frame1_, "fbbox", "F/B", twips.rect(5280, 1200, 1575, 255));
+    calcType_ = label(frame1_, "CalcType", "Classic", twips.rect(7080, 1200, 1695, 255));
+    zinbox_ = label(frame1_, "zinbox", "Z in:", twips.rect(3480, 1440, 3495, 255));
+    effval_ = label(frame1_, "effval", "Eff : ", twips.rect(7080, 1440, 1695, 255));
+
+    frame2_ = new QGroupBox(central);
+    frame2_->setObjectName("Frame2");
+    frame2_->setGeometry(twips.rect(120, 1920, 8895, 3375));
+    const QFont rowFont = monospacedFont(8.25);
+    for (int k = 0; k < kElementRows; ++k) {
+        const int left = k < 12 ? 120 : 4560;
+        const int top = 360 + (k % 12) * 240;
+        // The rows stand 240 twips apart; each is as tall as that so that none overlaps.
+        QLineEdit* row = field(frame2_, "", twips.rect(left, top, 4095, 240));
+        row->setObjectName(QString("Elementlabel(%1)").arg(k));
+        row->setFont(rowFont);
+        row->setToolTip(kElementRowTip);
+        row->setTextMargins(2, 0, 0, 0);
+        row->hide();
+        elementRows_[static_cast<size_t>(k)] = row;
+    }
+
+    frame3_ = new QGroupBox(central);
+    frame3_->setObjectName("Frame3");
+    frame3_->setGeometry(twips.rect(120, 5280, 8895, 735));
+    boombox_ = label(frame3_, "boombox", "Boom Diam:", twips.rect(120, 120, 8655, 255));
+    matchbox_ = label(frame3_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
+}
+
+QAction* Quelmar5::addEntry(QMenu* menu, const char* caption, const char* name,
+                            std::function<void()> command) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (command) {
+        connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    } else {
+        action->setEnabled(false);  // its command is not part of this version yet
+    }
+    return action;
+}
+
+void Quelmar5::addSeparator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(name);
+}
+
+void Quelmar5::buildMenus() {
+    Session& s = session_;
+    auto menu = [this](QWidget* parent, const char* caption, const char* name) {
+        auto* m = new QMenu(caption, parent);
+        m->setObjectName(name);
+        if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
+            bar->addMenu(m);
+        } else {
+            static_cast<QMenu*>(parent)->addMenu(m);
+        }
+        return m;
+    };
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = menu(bar, "&File", "Filemenu");
+    addEntry(file, "&Open", "Openmenu", [&s] { openDesign(s); });
+    addEntry(file, "&New", "Newmenu", [&s] { newDesign(s); });
+    addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
+    addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
+    addEntry(file, "&Export", "exportit", {});
+    addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
+    addSeparator(file, "dum1");
+    addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
+
+    QMenu* edit = menu(bar, "&Edit", "Editmenu");
+    addEntry(edit, "&Add Element", "addelem", [&s] { addElement(s); });
+    addEntry(edit, "&Delete Element", "delelem",
+             [this] { sendKeyToFocusedControl(Qt::Key_Delete); });
+    addEntry(edit, "&Edit Selected", "editit", [this] { sendKeyToFocusedControl(Qt::Key_Return); });
+    addSeparator(edit, "dumo");
+    addEntry(edit, "&CopyText", "copytextmenu", [&s] { copyDesignReport(s); });
+
+    QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
+    addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
+    addEntry(calculate, "&Pattern", "patternmenu", {});
+    addEntry(calculate, "&Sweep", "Sweepmenu", {});
+    addEntry(calculate, "&Overall", "overallmenu", {});
+    QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
+    addEntry(automatic, "&Gain", "gainmenu", {});
+    addEntry(automatic, "&Front to Back", "fbmenu", {});
+    addEntry(automatic, "&Pattern", "slmenu", {});
+    addEntry(automatic, "&OWA Overall", "Owait", {});
+    addEntry(automatic, "&Resonate", "resmenu", {});
+
+    QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
+    QMenu* match = menu(toolbox, "&Match", "matchmenu");
+    QMenu* gamma = menu(match, "&Gamma", "gammamenu");
+    addEntry(gamma, "Gamma &No C", "gammanocmenu", {});
+    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", {});
+    QMenu* tee = menu(match, "&Tee", "teemenu");
+    addEntry(tee, "Tee &No C", "teenocmenu", {});
+    addEntry(tee, "&Tee With C", "Teewcmenu", {});
+    addEntry(match, "&Folded", "foldedmatchmenu", {});
+    addEntry(match, "&Hairpin", "hairmenu", {});
+    addEntry(match, "&Omega", "omegamenu", {});
+    addEntry(match, "Discrete &L", "lmatchmenu", {});
+    addEntry(match, "Discrete &C", "CMatchmenu", {});
+    addSeparator(match, "dummy5");
+    addEntry(match, "&Direct Connection", "Nomatchmenu", {});
+    addEntry(toolbox, "&Scale", "scalemenu", [&s] { scaleDesign(s); });
+    QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
+    addEntry(effective, "&Rectangular", "rectangularmenu", [&s] { rectangleEquivalence(s); });
+    addEntry(effective, "&Lshaped", "lshapedmenu", [&s] { lShapeEquivalence(s); });
+    addEntry(effective, "&Folded", "foldedeffmenu", [&s] { foldedEquivalence(s); });
+    addEntry(toolbox, "&Boom", "boommenu", [&s] { boomCorrection(s); });
+    addEntry(toolbox, "&Convergence Test", "convmenu", {});
+    addSeparator(toolbox, "dum4");
+    addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
+
+    QMenu* help = menu(bar, "&Help", "helpmenu");
+    addEntry(help, "&Help", "helpdmenu", [this] { showHelp(); });
+    addSeparator(help, "dum3");
+    addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
+}
+
+void Quelmar5::run(const std::function<void()>& command) {
+    if (session_.engineRunning) return;
+    command();
+}
+
+void Quelmar5::showDesign() {
+    std::array<std::string, kElementRows> shown;
+    for (size_t k = 0; k < shown.size(); ++k)
+        shown[k] = fromQt(elementRows_[k]->text());
+    const DisplayTexts t = displayTexts(session_.design, session_.options, shown);
+
+    filebox_->setText(pathToQt(t.file));
+    lastsavedbox_->setText(toQt(t.lastSaved));
+    const std::pair<QLineEdit*, const std::string*> fields[] = {{titletext_, &t.title},
+                                                                {sourcetext_, &t.source},
+                                                                {commenttext_, &t.comments},
+                                                                {freqtext_, &t.frequency}};
+    for (const auto& [edit, text] : fields) {
+        edit->setText(toQt(*text));
+        edit->setCursorPosition(0);
+    }
+    mhzlab_->setText("MHz");
+    frame2_->setTitle(toQt(t.tableHeading));
+    gainbox_->setText(toQt(t.gain));
+    fbbox_->setText(toQt(t.frontToBack));
+    zinbox_->setText(toQt(t.zin));
+    calcType_->setText(toQt(t.model));
+    effval_->setText(toQt(t.efficiency));
+    for (size_t k = 0; k < elementRows_.size(); ++k) {
+        QLineEdit* row = elementRows_[k];
+        const QString text = toQt(t.rows[k]);
+        if (row->text() != text) {
+            row->setText(text);
+            row->setCursorPosition(0);
+        }
+        row->setVisible(static_cast<int>(k) < t.visibleRows);
+    }
+    boombox_->setText(toQt(t.boom));
+    matchbox_->setText(toQt(t.match));
+}
+
+bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) setHighlighted(field, true);
+    if (event->type() == QEvent::FocusOut) {
+        // A prompt or menu over the window leaves the field highlighted: it gets the focus
+        // back when that closes.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            setHighlighted(field, false);
+        }
+    }
+    for (size_t k = 0; k < elementRows_.size(); ++k) {
+        if (elementRows_[k] == field) return elementRowEvent(static_cast<int>(k), event);
+    }
+    return headerFieldEvent(field, event);
+}
+
+bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    const bool enter = key && isEnter(key);
+    Session& s = session_;
+    if (field == titletext_ && (doubleClick || (key && typesCharacter(key)))) {
+        run([&s] { editTitle(s); });
+    } else if (field == sourcetext_ && (doubleClick || enter)) {
+        run([&s] { editSource(s); });
+    } else if (field == commenttext_ && (doubleClick || enter)) {
+        run([&s] { editComments(s); });
+    } else if (field == freqtext_ && (doubleClick || enter)) {
+        const EditTrigger trigger = doubleClick ? EditTrigger::DoubleClick : EditTrigger::EnterKey;
+        run([&s, trigger] { editFrequency(s, trigger); });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Quelmar5::elementRowEvent(int row, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        run([this, row] {
+            if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
+            editElement(session_, row, EditTrigger::DoubleClick, *elementBrowser_);
+        });
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (isEnter(key)) {
+        run([this, row] {
+            if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
+            editElement(session_, row, EditTrigger::EnterKey, *elementBrowser_);
+        });
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+        run([this, row] { deleteElement(session_, row); });
+        return true;
+    }
+    return false;
+}
+
+void Quelmar5::sendKeyToFocusedControl(int key) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != this) return;
+    const QString text = key == Qt::Key_Return ? QString("\r") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+void Quelmar5::showOptions(int page) {
+    OptionsForm form(session_, page, this);
+    form.exec();
+}
+
+void Quelmar5::showHelp() {
+    const auto text = readHelpText(session_);
+    if (!text) return;
+    HelpForm form(*text, this);
+    form.exec();
+}
+
+void Quelmar5::exitProgram() {
+    if (!confirmExit(session_)) return;
+    exitConfirmed_ = true;
+    close();
+}
+
+void Quelmar5::closeEvent(QCloseEvent* event) {
+    // The close box asks the same question as File > Exit, so unsaved work is never lost
+    // by accident; while the NEC engine runs the window stays.
+    if (session_.engineRunning || (!exitConfirmed_ && !confirmExit(session_))) {
+        event->ignore();
+        exitConfirmed_ = false;
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace quelmar::ui

@@ -1,0 +1,80 @@
+// Quelmar5, the program's main window: the design's header, results and element table, and
+// the menu bar from which every command starts.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "design/display_texts.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace quelmar {
+struct Session;
+}
+
+namespace quelmar::ui {
+
+class ElementBrowser;
+class QtUserInterface;
+
+class Quelmar5 : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Builds the window over the session and makes it the owner of the session's dialogs.
+    Quelmar5(Session& session, QtUserInterface& ui);
+    ~Quelmar5() override;
+
+    // Writes every text of the window from the design and the options (refreshDisplay).
+    void showDesign();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    QAction* addEntry(QMenu* menu, const char* caption, const char* name,
+                      std::function<void()> command);
+    void addSeparator(QMenu* menu, const char* name);
+    // Runs a command unless the NEC engine is still working.
+    void run(const std::function<void()>& command);
+    bool headerFieldEvent(QLineEdit* field, QEvent* event);
+    bool elementRowEvent(int row, QEvent* event);
+    void sendKeyToFocusedControl(int key);
+    void showOptions(int page);
+    void showHelp();
+    void exitProgram();
+
+    Session& session_;
+    QtUserInterface& ui_;
+    ElementBrowser* elementBrowser_ = nullptr;
+    bool exitConfirmed_ = false;
+
+    QGroupBox* frame1_ = nullptr;
+    QGroupBox* frame2_ = nullptr;
+    QGroupBox* frame3_ = nullptr;
+    QLineEdit* titletext_ = nullptr;
+    QLineEdit* sourcetext_ = nullptr;
+    QLineEdit* commenttext_ = nullptr;
+    QLineEdit* freqtext_ = nullptr;
+    QLabel* filebox_ = nullptr;
+    QLabel* lastsavedbox_ = nullptr;
+    QLabel* mhzlab_ = nullptr;
+    QLabel* gainbox_ = nullptr;
+    QLabel* fbbox_ = nullptr;
+    QLabel* calcType_ = nullptr;
+    QLabel* zinbox_ = nullptr;
+    QLabel* effval_ = nullptr;
+    QLabel* boombox_ = nullptr;
+    QLabel* matchbox_ = nullptr;
+    std::array<QLineEdit*, kElementRows> elementRows_{};
+};
+
+}  // namespace quelmar::ui

@@ -1,0 +1,107 @@
+#include "ui/program_look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace quelmar::ui {
+
+namespace {
+
+constexpr double kTwipsPerPixelAt96Dpi = 15;
+
+}  // namespace
+
+QString toQt(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string fromQt(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+QString pathToQt(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string pathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString displayText(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && ((text[i] == '\r' && text[i + 1] == '\n') ||
+                                                  (text[i] == '\n' && text[i + 1] == '\r'));
+        if (pair) {
+            shown += '\n';
+            ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return toQt(shown);
+}
+
+QFont interfaceFont(double points) {
+    QFont font("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points * kInterfaceScale);
+    return font;
+}
+
+QFont monospacedFont(double points) {
+    QFont font;
+    font.setFamilies({"Liberation Mono", "Courier New", "DejaVu Sans Mono"});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(points * kInterfaceScale);
+    return font;
+}
+
+void applyProgramLook(QApplication& app) {
+    app.setFont(interfaceFont());
+    app.setWindowIcon(programIcon());
+}
+
+QIcon programIcon() {
+    // A five-element Yagi seen from above: the boom and its elements, on a sky-blue tile.
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 96, 160));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 32), QPointF(54, 32));
+    const double halfLengths[] = {22, 20, 17, 15, 13};
+    for (int i = 0; i < 5; ++i) {
+        const double x = 12 + i * 10;
+        painter.drawLine(QPointF(x, 32 - halfLengths[i]), QPointF(x, 32 + halfLengths[i]));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+Twips::Twips(const QWidget* widget) {
+    const QScreen* screen =
+        widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    pixelsPerTwip_ = kInterfaceScale * dpi / 96.0 / kTwipsPerPixelAt96Dpi;
+}
+
+int Twips::operator()(int twips) const {
+    return static_cast<int>(std::lround(twips * pixelsPerTwip_));
+}
+
+QRect Twips::rect(int left, int top, int width, int height) const {
+    const int x = (*this)(left);
+    const int y = (*this)(top);
+    return QRect(x, y, (*this)(left + width) - x, (*this)(top + height) - y);
+}
+
+}  // namespace quelmar::ui

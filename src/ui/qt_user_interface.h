@@ -1,0 +1,53 @@
+// The desktop program's side of the user-interface seam: Qt message boxes, input prompts, file
+// dialogs, the wait cursor, the engine's wait window, the clipboard and the printer.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+#include "user_interface.h"
+
+namespace quelmar::ui {
+
+// WaitTerm: shown while the NEC engine runs; Give Up (also Escape) asks the run to stop.
+class WaitTerm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit WaitTerm(QWidget* owner);
+    bool giveUpRequested() const { return giveUp_; }
+    void start();
+
+  public slots:
+    void reject() override;  // Escape or Give Up: the wait window stays until the run ends
+
+  private:
+    bool giveUp_ = false;
+};
+
+class QtUserInterface : public UserInterface {
+  public:
+    // The window that owns the dialogs, and what refreshDisplay does.
+    void setOwner(QWidget* owner, std::function<void()> refresh);
+
+    MessageAnswer messageBox(const std::string& text, MessageButtons buttons,
+                             const std::string& title) override;
+    std::optional<std::string> inputPrompt(const std::string& prompt, const std::string& title,
+                                           const std::string& defaultAnswer) override;
+    std::string fileDialog(const FileDialogRequest& request) override;
+    void refreshDisplay() override;
+    void setBusy(bool busy) override;
+    void yieldToEvents() override;
+    void showEngineWait(bool visible) override;
+    bool engineGiveUpRequested() override;
+    void setClipboardText(const std::string& text) override;
+    void printLines(const std::vector<std::string>& lines, int pointSize) override;
+
+  private:
+    QPointer<QWidget> owner_;
+    std::function<void()> refresh_;
+    QPointer<WaitTerm> waitTerm_;
+    int busyDepth_ = 0;
+};
+
+}  // namespace quelmar::ui
