@@ -1,0 +1,430 @@
+// The desktop program's windows, driven as a user would, offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "design/design_commands.h"
+#include "design/design_file.h"
+#include "session.h"
+#include "support/sample_designs.h"
+#include "support/temp_dir.h"
+#include "ui/element_dialog.h"
+#include "ui/help_dialog.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/program_look.h"
+#include "ui/qt_user_interface.h"
+
+namespace quelmar::ui {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns about every window it cannot place; nothing else is silenced.
+void filterPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (message.contains("This plugin does not support")) return;
+    previousHandler(type, context, message);
+}
+
+// Acts on the next modal window of type T once it is open. Whatever is still open after five
+// seconds is closed, so a test that goes wrong fails instead of hanging. Never assert inside
+// act: record what is seen and check it afterwards.
+template <typename T>
+void whenModal(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(window);
+            return;
+        }
+        if ((*waited += 10) > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        }
+    });
+    timer->start(10);
+}
+
+// Answers the next message box with the given button and records its text.
+void answerMessage(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok) {
+    whenModal<QMessageBox>([text, button](QMessageBox* box) {
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+void giveFocus(QWidget* widget) {
+    QApplication::setActiveWindow(widget->window());
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The program's main window over a session whose program directory is a fresh folder.
+struct Program {
+    testing::TempDir dir;
+    QtUserInterface ui;
+    Session session{ui};
+    Quelmar5 window{session, ui};
+
+    explicit Program(std::optional<std::string> designPath = std::nullopt) {
+        startUp(session, dir.path(), designPath);
+        window.show();
+    }
+    template <typename T>
+    T* find(const QString& name) {
+        return window.findChild<T*>(name);
+    }
+    QLineEdit* row(int k) { return find<QLineEdit>(QString("Elementlabel(%1)").arg(k)); }
+    void trigger(const char* entry) { find<QAction>(entry)->trigger(); }
+    void showDesign(const DesignRecord& design) {
+        session.design = design;
+        session.designDirty = false;
+        window.showDesign();
+    }
+};
+
+// One line per menu: its name and caption, then each entry as name=caption, "-" for a
+// separator; submenus follow their menu.
+void describeMenu(const QMenu* menu, QStringList& lines) {
+    QStringList entries;
+    QList<const QMenu*> submenus;
+    for (const QAction* action : menu->actions()) {
+        if (action->menu()) {
+            entries << action->menu()->objectName() + "=" + action->text();
+            submenus << action->menu();
+        } else {
+            QString entry =
+                action->objectName() + "=" + (action->isSeparator() ? "-" : action->text());
+            if (!action->isSeparator() && !action->isEnabled()) entry += " (off)";
+            entries << entry;
+        }
+    }
+    lines << menu->objectName() + ": " + entries.join(", ");
+    for (const QMenu* submenu : submenus)
+        describeMenu(submenu, lines);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        previousHandler = qInstallMessageHandler(filterPlatformWarnings);
+        applyProgramLook(*qApp);
+    }
+
+    void menuTree() {
+        Program p;
+        QStringList lines;
+        QStringList titles;
+        for (const QAction* action : p.window.menuBar()->actions()) {
+            titles << action->text();
+            describeMenu(action->menu(), lines);
+        }
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
+        const QStringList expected = {
+            "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
+            "exportit=&Export (off), Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
+            "dumo=-, copytextmenu=&CopyText",
+            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
+            "overallmenu=&Overall (off), automenu=&Auto Optimise",
+            "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
+            "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
+            "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
+            "boommenu=&Boom, convmenu=&Convergence Test (off), dum4=-, optionmenu=&Options",
+            "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
+            "hairmenu=&Hairpin (off), omegamenu=&Omega (off), lmatchmenu=Discrete &L (off), "
+            "CMatchmenu=Discrete &C (off), dummy5=-, Nomatchmenu=&Direct Connection (off)",
+            "gammamenu: gammanocmenu=Gamma &No C (off), GAMMAWCmenu=&Gamma With C (off)",
+            "teemenu: teenocmenu=Tee &No C (off), Teewcmenu=&Tee With C (off)",
+            "effectivemenu: rectangularmenu=&Rectangular, lshapedmenu=&Lshaped, "
+            "foldedeffmenu=&Folded",
+            "helpmenu: helpdmenu=&Help, dum3=-, aboutmenu=&About",
+        };
+        QCOMPARE(lines, expected);
+
+        // The access keys open the menus from the keyboard.
+        QApplication::setActiveWindow(&p.window);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        auto* toolbox = p.find<QMenu>("Toolboxmenu");
+        QTest::keyClick(&p.window, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(toolbox->isVisible());
+        QTest::keyClick(toolbox, Qt::Key_Escape);
+        QTRY_VERIFY(!toolbox->isVisible());
+    }
+
+    void labelsAfterLoad() {
+        testing::TempDir files;
+        DesignRecord design = testing::yagiDesign(13);
+        design.title = "Thirteen";
+        design.gainDb = 11.8f;
+        design.frontToBackDb = 24.28f;
+        design.zinReal = 11.78f;
+        design.zinImag = -0.67f;
+        design.boomDiameter = 0.025f;
+        design.boomCorrectionFactor = 0.3116f;
+        design.matchType = "Direct Connection";
+        design.lineImpedance = 50;
+        const std::string path = files.file("thirteen.yag");
+        QVERIFY(writeDesignFile(path, design));
+
+        Program p(path);
+        const std::pair<const char*, QString> labels[] = {
+            {"filebox", "FILE: " + QString::fromStdString(path)},
+            {"Gainbox", "Gain: 11.8 dBd"},
+            {"fbbox", "F/B: 24.28 dB"},
+            {"zinbox", "Z IN: 11.78 - J 0.67 OHMS"},
+            {"CalcType", ""},
+            {"boombox",
+             " Boom diam.  0.025 (M)    Element lengths displayed using NBS correction "
+             "factor"},
+            {"matchbox", "Direct Connection of Transmission Line Impedance =  50.0 Ohms"},
+        };
+        for (const auto& [name, text] : labels)
+            QCOMPARE(p.find<QLabel>(name)->text(), text);
+        QCOMPARE(p.find<QLineEdit>("titletext")->text(), QString("Thirteen"));
+        QCOMPARE(p.find<QLineEdit>("freqtext")->text(), QString(" 144"));
+        QCOMPARE(p.find<QGroupBox>("Frame2")->title(), toQt(twoColumnHeading()));
+
+        // Two columns of rows: 1 to 12 on the left, 13 beside row 1.
+        for (int k = 0; k < 24; ++k)
+            QCOMPARE(p.row(k)->isVisible(), k < 13);
+        QCOMPARE(p.row(12)->text().left(12), QString("11D       2."));
+        QCOMPARE(p.row(12)->y(), p.row(0)->y());
+        QVERIFY(p.row(12)->x() > p.row(0)->x() + p.row(0)->width());
+        QVERIFY(p.row(11)->y() > p.row(10)->y());
+        QCOMPARE(p.row(5)->toolTip(), QString("Element Details - Double Click to Edit"));
+        QVERIFY(QFontInfo(p.row(5)->font()).fixedPitch());
+        // Every row's text fits its box.
+        const QFontMetrics metrics(p.row(0)->font());
+        QVERIFY(metrics.horizontalAdvance(p.row(0)->text().trimmed()) < p.row(0)->width() - 8);
+
+        QString refusal;
+        answerMessage(&refusal);
+        Program missing(files.file("missing.yag"));
+        QCOMPARE(refusal, QString("Not a QUELMAR file try again. "));
+        QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
+    }
+
+    void elementRowEvents() {
+        Program p;
+        p.showDesign(testing::yagiDesign(5));
+
+        QString heading;
+        QString spacing;
+        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+            heading = dialog->findChild<QLabel*>("ElemNumber")->text();
+            spacing = dialog->findChild<QLineEdit*>("Spacetext")->text();
+            dialog->findChild<QPushButton*>("Command2")->click();
+        });
+        QTest::mouseDClick(p.row(2), Qt::LeftButton);
+        QCOMPARE(heading, QString(" Editing Director  1 (Element No. 3 )"));
+        QCOMPARE(spacing, QString(" .4"));
+        QVERIFY(p.session.designDirty);
+        QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
+        QVERIFY(!p.find<QLabel>("Gainbox")->text().isEmpty());
+
+        p.showDesign(testing::yagiDesign(5));
+        giveFocus(p.row(3));
+        whenModal<ElementBrowser>([&](ElementBrowser* dialog) { dialog->reject(); });
+        QTest::keyClick(p.row(3), Qt::Key_Return);
+        QVERIFY(p.session.designDirty);
+        QCOMPARE(p.session.design.lastModelName, std::string("NONE"));  // Enter: no calculation
+
+        QTest::keyClick(p.row(3), Qt::Key_Delete);
+        QCOMPARE(p.session.design.elementCount, int16_t{4});
+        QVERIFY(!p.row(4)->isVisible());
+
+        QString refusal;
+        answerMessage(&refusal);
+        QTest::keyClick(p.row(0), Qt::Key_Delete);
+        QCOMPARE(refusal, QString("Cannot Delete Driver and Reflector"));
+        QCOMPARE(p.session.design.elementCount, int16_t{4});
+
+        // Edit > Delete Element and Edit > Edit Selected act on the control with the focus.
+        giveFocus(p.row(2));
+        p.trigger("delelem");
+        QCOMPARE(p.session.design.elementCount, int16_t{3});
+        QString prompt;
+        whenModal<QInputDialog>([&](QInputDialog* dialog) {
+            prompt = dialog->labelText();
+            dialog->reject();
+        });
+        giveFocus(p.find<QLineEdit>("sourcetext"));
+        p.trigger("editit");
+        QCOMPARE(prompt, QString("Edit Source"));
+
+        // Typing in the title opens its prompt; the answer becomes the title.
+        QString titleDefault;
+        whenModal<QInputDialog>([&](QInputDialog* dialog) {
+            prompt = dialog->labelText();
+            titleDefault = dialog->textValue();
+            dialog->setTextValue("Renamed");
+            dialog->accept();
+        });
+        giveFocus(p.find<QLineEdit>("titletext"));
+        QTest::keyClick(p.find<QLineEdit>("titletext"), Qt::Key_A);
+        QCOMPARE(prompt, QString("Edit Title"));
+        QCOMPARE(titleDefault, QString("NONE"));
+        QCOMPARE(p.find<QLineEdit>("titletext")->text(), QString("Renamed"));
+    }
+
+    void elementDialogChecks() {
+        Program p;
+        p.showDesign(testing::yagiDesign(4));  // spacings 0, 0.2, 0.4, 0.6
+        QString spacingMessage;
+        bool spacingRefocused = false;
+        QString lengthMessage;
+        bool staysOpen = false;
+        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+            auto* space = dialog->findChild<QLineEdit*>("Spacetext");
+            auto* length = dialog->findChild<QLineEdit*>("LengthText");
+            giveFocus(space);
+            space->setText(".1");
+            answerMessage(&spacingMessage);
+            length->setFocus(Qt::TabFocusReason);
+            spacingRefocused = dialog->focusWidget() == space;
+
+            space->setText(".45");
+            length->setText("0");
+            answerMessage(&lengthMessage);
+            dialog->findChild<QPushButton*>("Command1")->click();
+            staysOpen = dialog->isVisible();
+            dialog->findChild<QPushButton*>("Command2")->click();
+        });
+        giveFocus(p.row(2));
+        QTest::keyClick(p.row(2), Qt::Key_Return);
+        QCOMPARE(spacingMessage, QString("Spacing too small"));
+        QVERIFY(spacingRefocused);
+        QCOMPARE(lengthMessage, QString("The length must be a number greater than 0."));
+        QVERIFY(staysOpen);
+        QCOMPARE(p.session.design.elementSpacing[3], 0.4f);
+        QCOMPARE(p.session.design.elementLength[3], 0.95f);
+
+        // OK with good values stores them.
+        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+            dialog->findChild<QLineEdit*>("LengthText")->setText(" .97");
+            dialog->findChild<QPushButton*>("Command1")->click();
+        });
+        QTest::keyClick(p.row(2), Qt::Key_Return);
+        QCOMPARE(p.session.design.elementLength[3], 0.97f);
+        QVERIFY(p.row(2)->text().contains("0.97"));
+    }
+
+    void optionsAndHelp() {
+        Program p;
+        p.session.options.necSegments = 20;
+        QString shown;
+        bool generalPage = false;
+        whenModal<OptionsForm>([&](OptionsForm* form) {
+            shown = form->findChild<QComboBox*>("NumSegCombo")->currentText();
+            generalPage = form->findChild<QRadioButton*>("Option1(0)")->isChecked() &&
+                          form->findChild<QWidget*>("Frame2(0)")->isVisible();
+            form->findChild<QPushButton*>("Command2")->click();
+        });
+        p.trigger("optionmenu");
+        QCOMPARE(shown, QString(" 21"));
+        QVERIFY(generalPage);
+        QCOMPARE(p.session.options.necSegments, int16_t{20});  // Cancel keeps 20
+
+        bool aboutPage = false;
+        whenModal<OptionsForm>([&](OptionsForm* form) {
+            aboutPage = form->findChild<QRadioButton*>("Option1(3)")->isChecked() &&
+                        form->findChild<QWidget*>("Frame2(3)")->isVisible();
+            form->findChild<QPushButton*>("Command1")->click();
+        });
+        p.trigger("aboutmenu");
+        QVERIFY(aboutPage);
+        QCOMPARE(p.session.options.necSegments, int16_t{21});  // OK stores the entry shown
+        QCOMPARE(readOptions(p.dir.path()).necSegments, int16_t{21});
+
+        QString missing;
+        answerMessage(&missing);
+        p.trigger("helpdmenu");
+        QVERIFY(missing.contains("QM50HLP.txt is missing or cannot be read."));
+        p.dir.write("QM50HLP.txt", "First line\r\nSecond line");
+        QString helpText;
+        whenModal<HelpForm>([&](HelpForm* form) {
+            helpText = form->findChild<QPlainTextEdit*>("helpText1")->toPlainText();
+            form->findChild<QPushButton*>("Command1")->click();
+        });
+        p.trigger("helpdmenu");
+        QCOMPARE(helpText, QString("First line\nSecond line\n"));
+    }
+
+    void exitAndCloseQuestions() {
+        Program p;
+        p.trigger("Newmenu");  // New marks the design as changed
+        QString question;
+        answerMessage(&question, QMessageBox::No);
+        p.trigger("Exitmenu");
+        QCOMPARE(question, QString("Data not saved, Do you really want to exit?"));
+        QVERIFY(p.window.isVisible());
+
+        question.clear();
+        answerMessage(&question, QMessageBox::No);
+        QVERIFY(!p.window.close());
+        QCOMPARE(question, QString("Data not saved, Do you really want to exit?"));
+        QVERIFY(p.window.isVisible());
+
+        answerMessage(&question, QMessageBox::Yes);
+        QVERIFY(p.window.close());
+
+        Program saved;
+        QVERIFY(saved.window.close());  // nothing unsaved: no question
+    }
+
+    void engineWaitBlocksCommands() {
+        Program p;
+        p.ui.showEngineWait(true);
+        auto* wait = p.window.findChild<WaitTerm*>("WaitTerm");
+        QVERIFY(wait && wait->isVisible());
+        QCOMPARE(wait->windowTitle(), QString("Quelmar V5.2"));
+        QVERIFY(wait->findChild<QLabel*>()->text() == "Working Please Wait.......");
+        QVERIFY(!p.ui.engineGiveUpRequested());
+        QTest::keyClick(wait, Qt::Key_Escape);
+        QVERIFY(p.ui.engineGiveUpRequested());
+        QVERIFY(wait->isVisible());
+
+        p.session.engineRunning = true;
+        p.trigger("addelem");
+        QCOMPARE(p.session.design.elementCount, int16_t{0});
+        QVERIFY(!p.window.close());
+        p.session.engineRunning = false;
+        p.ui.showEngineWait(false);
+        QVERIFY(!wait->isVisible());
+        p.trigger("addelem");
+        QCOMPARE(p.session.design.elementCount, int16_t{1});
+        p.ui.showEngineWait(true);
+        QVERIFY(!p.ui.engineGiveUpRequested());  // a new run starts without Give Up
+        p.ui.showEngineWait(false);
+    }
+};
+
+}  // namespace quelmar::ui
+
+QTEST_MAIN(quelmar::ui::MainWindowTest)
+#include "main_window_test.moc"
