@@ -4,8 +4,9 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 quelmar_build
-if [ $# -eq 0 ]; then
-    echo "Until the desktop window is built, run.sh calculates a design file: ./run.sh design.yag"
-    exec "$QUELMAR_BUILD/bin/quelmar-cli" --help
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "Quelmar needs a display (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
+    echo "Without one, build/bin/quelmar-cli calc FILE.yag calculates a design." >&2
+    exit 1
 fi
-exec "$QUELMAR_BUILD/bin/quelmar-cli" calc "$1"
+exec "$QUELMAR_BUILD/bin/quelmar" "$@"
