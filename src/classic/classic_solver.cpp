@@ -24,7 +24,7 @@ constexpr double kSmallestSinKh = 1e-4;
 // Every message with which the solver refuses a design.
 namespace refusal {
 
-const char* const kSuffix = "; the design cannot be calculated.";
+constexpr const char* kSuffix = "; the design cannot be calculated.";
 
 std::string tooFewElements() {
     return "Insufficient Data";
