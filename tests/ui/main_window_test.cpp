@@ -1,6 +1,7 @@
 // The desktop program's windows, driven as a user would, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -221,6 +222,12 @@ class MainWindowTest : public QObject {
         // Every row's text fits its box.
         const QFontMetrics metrics(p.row(0)->font());
         QVERIFY(metrics.horizontalAdvance(p.row(0)->text().trimmed()) < p.row(0)->width() - 8);
+
+        // Edit > CopyText puts the report on the clipboard.
+        p.trigger("copytextmenu");
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.startsWith("     Quelmar V5.2\r\n"));
+        QVERIFY(copied.contains("    \t13\t\t0.908\t\t2.4\t\t0.006\r\n"));
 
         QString refusal;
         answerMessage(&refusal);
