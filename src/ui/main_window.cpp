@@ -312,20 +312,21 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
 }
 
 bool Quelmar5::elementRowEvent(int row, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        run([this, row] {
+    // The element dialog is made on first use and kept, hidden, between uses.
+    auto edit = [this, row](EditTrigger trigger) {
+        run([this, row, trigger] {
             if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
-            editElement(session_, row, EditTrigger::DoubleClick, *elementBrowser_);
+            editElement(session_, row, trigger, *elementBrowser_);
         });
+    };
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        edit(EditTrigger::DoubleClick);
         return true;
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (isEnter(key)) {
-        run([this, row] {
-            if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
-            editElement(session_, row, EditTrigger::EnterKey, *elementBrowser_);
-        });
+        edit(EditTrigger::EnterKey);
         return true;
     }
     if (key->key() == Qt::Key_Delete) {
