@@ -187,9 +187,9 @@ void QtUserInterface::printLines(const std::vector<std::string>& lines, int poin
                    "");
         return;
     }
-    // A monospaced font keeps the print zones of the element table in columns.
-    QFont font = monospacedFont(pointSize);
-    font.setPointSizeF(pointSize);
+    // A monospaced font keeps the print zones of the element table in columns; the report
+    // prints at its own size, not enlarged like the screen.
+    QFont font = monospacedFont(pointSize / kInterfaceScale);
     painter.setFont(font);
     const QFontMetrics metrics(font, &printer);
     const int pageHeight = painter.viewport().height();
