@@ -44,6 +44,8 @@ float lShapeDiameter(float a, float b) {
     return static_cast<float>((static_cast<double>(a) + b) * 0.4);
 }
 
+// The folded-dipole match widens element 2 by the same expression (parallelConductorDiameter),
+// with its logarithms in single precision; this tool takes them in double precision.
 float foldedDiameter(float d1, float d2, float s) {
     const float r1 = d1 / 2;
     const float r2 = d2 / 2;
