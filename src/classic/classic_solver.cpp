@@ -24,7 +24,7 @@ constexpr double kSmallestSinKh = 1e-4;
 // Every message with which the solver refuses a design.
 namespace refusal {
 
-const char* const kSuffix = "; the design cannot be calculated.";
+constexpr const char* kSuffix = "; the design cannot be calculated.";
 
 std::string tooFewElements() {
     return "Insufficient Data";
@@ -43,6 +43,9 @@ std::string element(int i, const char* what) {
 }
 std::string wholeWavelengths(int i) {
     return "Element " + std::to_string(i) + " is a whole number of wavelengths long" + kSuffix;
+}
+std::string tooShort(int i) {
+    return "Element " + std::to_string(i) + " is too short for the frequency" + kSuffix;
 }
 std::string singularMatrix() {
     return std::string("The impedance matrix of the elements cannot be solved") + kSuffix;
@@ -152,7 +155,9 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
         sinKh[i] = sinOf<T>(k * half[i]);
         cosKh[i] = cosOf<T>(k * half[i]);
         if (std::abs(sinKh[i]) < kSmallestSinKh) {
-            solution.refusal = refusal::wholeWavelengths(i);
+            // Near a whole number of wavelengths, 0 included.
+            solution.refusal =
+                k * half[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "classic/impedance_kernels.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace quelmar {
@@ -70,7 +71,7 @@ CosSinDouble cosSinContinuedFraction(double x) {
         return Complex{a.re / modulusSquared, -a.im / modulusSquared};
     };
     constexpr double kTiny = 1e-300;
-    constexpr double kTolerance = 1e-16;
+    constexpr double kTolerance = 4 * std::numeric_limits<double>::epsilon();
     constexpr int kMaxTerms = 200;
 
     Complex b{1, x};

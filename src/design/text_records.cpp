@@ -124,6 +124,9 @@ std::optional<double> FieldReader::readNumber() {
 std::optional<float> FieldReader::readSingle() {
     auto value = readNumber();
     if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    // Values below the smallest normal single are 0: they mean nothing in a design and would
+    // not read back to the same digits.
+    if (std::fabs(*value) < std::numeric_limits<float>::min()) return 0.0f;
     return static_cast<float>(*value);
 }
 

@@ -1,1 +1,124 @@
+// Runs the real quelmar-cli on design files and checks what it prints and its exit codes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "design/design_file.h"
+#include "support/temp_dir.h"
+
+namespace quelmar {
+namespace {
+
+using testing::readFileText;
+using testing::TempDir;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class Cli : public ::testing::Test {
+  protected:
+    CliRun run(const std::string& arguments) {
+        const char* binDir = std::getenv("QUELMAR_BIN_DIR");
+        std::string program = std::string(binDir ? binDir : "bin") + "/quelmar-cli";
+        std::string command = "'" + program + "' " + arguments + " >'" + dir.file("out") + "' 2>'" +
+                              dir.file("err") + "'";
+        int status = std::system(command.c_str());
+        CliRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readFileText(dir.file("out"));
+        result.err = readFileText(dir.file("err"));
+        return result;
+    }
+
+    std::string design(const std::string& name, int count, float thirdSpacing = 0.35f) {
+        DesignRecord d = startUpDesign();
+        d.elementCount = static_cast<int16_t>(count);
+        const float lengths[] = {0.50f, 0.47f, 0.44f};
+        const float spacings[] = {0, 0.2f, thirdSpacing};
+        for (int i = 1; i <= count; ++i) {
+            d.elementLength[i] = lengths[i - 1];
+            d.elementSpacing[i] = spacings[i - 1];
+            d.elementDiameter[i] = 0.005f;
+        }
+        d.gainDb = 1;
+        std::string path = dir.file(name);
+        writeDesignFile(path, d);
+        return path;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Cli, CalculatesADesign) {
+    std::string path = design("three.yag", 3);
+    CliRun r = run("calc '" + path + "' --double");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Input impedance: 29.77 - j10.78 ohms\nGain: 7.80 dBd\n"
+              "Front-to-back ratio: 27.88 dB\nModel: Classic\n");
+    EXPECT_EQ(r.err, "");
+
+    CliRun dbi = run("calc '" + path + "' --double --dbi");
+    EXPECT_NE(dbi.out.find("Gain: 9.95 dBi"), std::string::npos) << dbi.out;
+
+    CliRun json = run("calc '" + path + "' --json");
+    EXPECT_EQ(json.exitCode, 0);
+    for (const char* key : {"\"zin_real\": 29.7", "\"zin_imag\": -10.7", "\"gain_db\": 7.",
+                            "\"front_to_back_db\": 27.", "\"model\": \"Classic\"}"}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key << " in " << json.out;
+    }
+}
+
+TEST_F(Cli, SavesTheDesignWithItsResults) {
+    std::string path = design("three.yag", 3);
+    std::string saved = dir.file("saved.yag");
+    CliRun r = run("calc '" + path + "' --save '" + saved + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_NEAR(loaded.design.zinReal, 29.77, 0.02);
+    EXPECT_NEAR(loaded.design.gainDb, 7.80, 0.02);
+    EXPECT_EQ(loaded.design.filePath, saved);
+    EXPECT_EQ(readFileText(saved).substr(0, 23), "QZ9LUM QUELMAR 5.0 FILE");
+
+    CliRun failed = run("calc '" + path + "' --save '" + dir.file("no/such/x.yag") + "'");
+    EXPECT_EQ(failed.exitCode, 3);
+    EXPECT_EQ(failed.err, "*** ERROR FILE NOT SAVED\n");
+}
+
+TEST_F(Cli, ExitCodesAndMessages) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string err;  // the first line of standard error
+    };
+    std::string notDesign = dir.write("notes.yag", "shopping list\r\n");
+    const Case cases[] = {
+        {"calc '" + design("one.yag", 1) + "'", 1, "Insufficient Data"},
+        {"calc '" + design("same.yag", 3, 0.2f) + "'", 1,
+         "Spacings  2 and  3 are the same, this is not allowed. !"},
+        {"calc '" + notDesign + "'", 3, "Not a QUELMAR file try again."},
+        {"calc '" + dir.file("missing.yag") + "'", 3, ""},
+        {"", 2, "quelmar-cli: no command given"},
+        {"calc", 2, "quelmar-cli: calc needs a design file"},
+        {"calc x.yag --frobnicate", 2, "quelmar-cli: unknown option --frobnicate"},
+        {"calc x.yag --save", 2, "quelmar-cli: --save needs a file name"},
+        {"draw x.yag", 2, "quelmar-cli: unknown command draw"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')).substr(0, c.err.size()), c.err) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+    CliRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quelmar

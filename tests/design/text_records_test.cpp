@@ -63,11 +63,12 @@ TEST(FieldReader, ReadsTextsAndNumbersAcrossLinesAndCommas) {
 }
 
 TEST(FieldReader, BadNumberFieldsAreErrorsButAreConsumed) {
-    FieldReader reader("12abc\r\n 3 \r\n 40000 \r\n 1E39 \r\n\"open");
+    FieldReader reader("12abc\r\n 3 \r\n 40000 \r\n 1E39 \r\n 1E-39 \r\n\"open");
     EXPECT_FALSE(reader.readNumber().has_value());
     EXPECT_EQ(reader.readInt16(), int16_t{3});
     EXPECT_FALSE(reader.readInt16().has_value());   // does not fit 16 bits
     EXPECT_FALSE(reader.readSingle().has_value());  // beyond single precision
+    EXPECT_EQ(reader.readSingle(), 0.0f);           // below the smallest normal single
     EXPECT_FALSE(reader.readText().has_value());    // a quote that never closes
 }
 
