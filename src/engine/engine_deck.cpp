@@ -99,7 +99,9 @@ std::optional<double> parseReal(std::string_view field) {
     std::string text(field);
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    if (end != text.c_str() + text.size() || text.empty() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -181,6 +183,10 @@ DeckCheck checkEngineDeck(std::string_view text) {
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         std::string where = "line " + std::to_string(lineNumber);
         if (line.size() > kMaxCardWidth) return refuse(where + " is longer than 132 characters");
+        bool control = std::any_of(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+        });
+        if (control) return refuse(where + " holds a control character");
         if (line[0] == ' ' || line[0] == '\t') {
             return refuse(where + " starts with a blank (the solver would skip it)");
         }

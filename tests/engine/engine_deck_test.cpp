@@ -111,6 +111,8 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
         {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000"},
         {"BOM before the first card", "\xEF\xBB\xBF" + deckOf(kCards), "comment"},
         {"card after RP", deckInserting(kEn, "EK"), "RP must be the last"},
+        {"NUL inside a number", deckWith(kFr, std::string("FR 0 1 0 0 144\0x 1", 19)),
+         "control character"},
     };
     for (const auto& bad : decks) {
         SCOPED_TRACE(bad.name);
