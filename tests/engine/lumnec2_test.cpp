@@ -2,6 +2,7 @@
 // sxinfil.nec, the real nec2c (or a stand-in that misbehaves), the exit code and sxoutfil.txt.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
