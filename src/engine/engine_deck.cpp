@@ -149,6 +149,246 @@ std::optional<NumericCard> parseNumbers(std::string_view fields, int wholeCount,
 
 enum class Section { Comments, Geometry, Control, Ended };
 
+// Goes through the deck card by card; each check returns the problem it found, or nothing.
+class DeckChecker {
+  public:
+    std::optional<std::string> card(std::string_view line, int lineNumber);
+    std::optional<std::string> finish();
+    CheckedDeck takeDeck() { return std::move(deck_); }
+
+  private:
+    std::optional<std::string> wireCard(std::string_view fields);
+    std::optional<std::string> controlCard(const std::string& mnemonic, std::string_view fields);
+    std::optional<std::string> sourceCard(const NumericCard& card);
+    std::optional<std::string> loadCard(const NumericCard& card);
+    std::optional<std::string> frequencyCard(const NumericCard& card, std::string_view fields);
+    std::optional<std::string> patternCard(const NumericCard& card);
+    std::optional<const Wire*> wireTagged(long tag) const {
+        auto found = wireByTag_.find(tag);
+        if (found == wireByTag_.end()) return std::nullopt;
+        return &wires_[found->second];
+    }
+
+    CheckedDeck deck_;
+    std::vector<Wire> wires_;
+    std::map<long, size_t> wireByTag_;
+    Section section_ = Section::Comments;
+    std::string where_;  // "line N", for the messages
+    int lineNumber_ = 0;
+    bool haveExcitation_ = false, haveFrequency_ = false, havePattern_ = false;
+    bool haveKernel_ = false;
+};
+
+std::optional<std::string> DeckChecker::card(std::string_view line, int lineNumber) {
+    lineNumber_ = lineNumber;
+    where_ = "line " + std::to_string(lineNumber);
+    if (line.size() > kMaxCardWidth) return where_ + " is longer than 132 characters";
+    bool control = std::any_of(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+    if (control) return where_ + " holds a control character";
+    if (line[0] == ' ' || line[0] == '\t') {
+        return where_ + " starts with a blank (the solver would skip it)";
+    }
+    if (line.size() < 2) return where_ + " is not a card";
+    std::string mnemonic(line.substr(0, 2));
+    std::string_view fields = line.substr(2);
+    std::optional<std::string> problem;
+
+    switch (section_) {
+        case Section::Comments:
+            if (mnemonic == "CE") {
+                section_ = Section::Geometry;
+            } else if (mnemonic != "CM") {
+                problem = "the deck must start with comment cards ended by CE (" + where_ +
+                          " holds " + mnemonic + ")";
+            }
+            break;
+        case Section::Geometry:
+            if (mnemonic == "GW") {
+                problem = wireCard(fields);
+            } else if (mnemonic == "GE") {
+                std::string why;
+                auto numbers = parseNumbers(fields, kControlIntegers, kControlReals, false, why,
+                                            mnemonic, lineNumber_);
+                if (!numbers) {
+                    problem = why;
+                } else if (numbers->whole[0] != 0) {
+                    problem = "only free space is supported (GE 0)";
+                } else if (wires_.empty()) {
+                    problem = "the deck has no wires";
+                } else {
+                    deck_.geometryEndCard = deck_.cards.size();
+                    section_ = Section::Control;
+                }
+            } else {
+                problem = "unexpected " + mnemonic + " card among the wires on " + where_;
+            }
+            break;
+        case Section::Control:
+            problem = controlCard(mnemonic, fields);
+            break;
+        case Section::Ended:
+            break;
+    }
+    if (!problem) deck_.cards.emplace_back(line);
+    return problem;
+}
+
+std::optional<std::string> DeckChecker::wireCard(std::string_view fields) {
+    std::string why;
+    auto numbers = parseNumbers(fields, 2, 7, true, why, "GW", lineNumber_);
+    if (!numbers) return why;
+    Wire wire;
+    wire.tag = numbers->whole[0];
+    wire.segments = numbers->whole[1];
+    wire.start = {numbers->real[0], numbers->real[1], numbers->real[2]};
+    wire.end = {numbers->real[3], numbers->real[4], numbers->real[5]};
+    wire.radius = numbers->real[6];
+    std::string name = "wire " + std::to_string(wire.tag);
+    if (wire.tag < 1) return "GW card on " + where_ + ": the tag must be 1 or more";
+    if (wireByTag_.count(wire.tag)) return name + " is defined twice";
+    if (wire.segments < 1) return name + " has no segments";
+    if (wire.radius <= 0) return name + " has a radius of 0 or below";
+    Vector3 along = wire.end - wire.start;
+    if (dot(along, along) <= 0) return name + " has a length of 0";
+    if (deck_.totalSegments + wire.segments > kMaxTotalSegments) {
+        return "the deck has more than " + std::to_string(kMaxTotalSegments) + " segments";
+    }
+    wire.firstSegment = deck_.totalSegments + 1;
+    deck_.totalSegments += static_cast<int>(wire.segments);
+    wireByTag_[wire.tag] = wires_.size();
+    wires_.push_back(wire);
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
+                                                    std::string_view fields) {
+    if (havePattern_ && mnemonic != "EN") {
+        return "RP must be the last card before EN (" + where_ + " holds " + mnemonic + ")";
+    }
+    if (mnemonic == "EN") {
+        section_ = Section::Ended;
+        return std::nullopt;
+    }
+    if (mnemonic != "EK" && mnemonic != "EX" && mnemonic != "LD" && mnemonic != "FR" &&
+        mnemonic != "RP") {
+        return "unknown card " + mnemonic + " on " + where_;
+    }
+    std::string why;
+    auto numbers =
+        parseNumbers(fields, kControlIntegers, kControlReals, false, why, mnemonic, lineNumber_);
+    if (!numbers) return why;
+    if (mnemonic == "EX") return sourceCard(*numbers);
+    if (mnemonic == "LD") return loadCard(*numbers);
+    if (mnemonic == "FR") return frequencyCard(*numbers, fields);
+    if (mnemonic == "RP") return patternCard(*numbers);
+    if (haveKernel_) return "more than one EK card";
+    if (numbers->whole[0] != 0 && numbers->whole[0] != -1) {
+        return "EK card on " + where_ + " is not valid";
+    }
+    haveKernel_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::sourceCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (haveExcitation_) return "more than one EX card";
+    if (n[0] != 0) return "only a voltage source (EX 0) is supported";
+    if (n[3] != 0) return "EX card on " + where_ + ": field 4 must be 0";
+    if (card.real[0] == 0 && card.real[1] == 0) return "the source voltage is 0";
+    if (n[1] == 0) {  // an absolute segment number
+        auto owner = std::find_if(wires_.begin(), wires_.end(), [&](const Wire& w) {
+            return n[2] >= w.firstSegment && n[2] < w.firstSegment + w.segments;
+        });
+        if (owner == wires_.end()) return "the source segment does not exist";
+        deck_.sourceTag = static_cast<int>(owner->tag);
+    } else {
+        auto wire = wireTagged(n[1]);
+        if (!wire) return "the source wire does not exist";
+        if (n[2] < 1 || n[2] > (*wire)->segments) return "the source segment does not exist";
+        deck_.sourceTag = static_cast<int>((*wire)->tag);
+    }
+    haveExcitation_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::loadCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (n[0] < 0 || n[0] > 5) return "LD card on " + where_ + " is not valid";
+    long last = deck_.totalSegments;
+    if (n[1] != 0) {
+        auto wire = wireTagged(n[1]);
+        if (!wire) return "a loaded wire does not exist";
+        last = (*wire)->segments;
+    }
+    bool inRange = n[2] >= 0 && n[2] <= last && n[3] >= 0 && n[3] <= last &&
+                   (n[2] == 0 || n[3] == 0 || n[2] <= n[3]);
+    if (!inRange) return "LD card on " + where_ + " names missing segments";
+    if (n[0] == 5 && card.real[0] <= 0) {
+        return "LD card on " + where_ + ": the conductivity must be above 0";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::frequencyCard(const NumericCard& card,
+                                                      std::string_view fields) {
+    const auto& n = card.whole;
+    if (haveFrequency_) return "more than one FR card";
+    if (n[0] != 0) return "only a linear frequency sweep (FR 0) is supported";
+    if (n[1] < 1 || n[1] > kMaxFrequencies) {
+        return "the FR card asks for " + std::to_string(n[1]) + " frequencies";
+    }
+    auto parts = splitFields(fields);
+    deck_.frequencyCount = static_cast<int>(n[1]);
+    deck_.firstFrequencyMHz = card.real[0];
+    deck_.stepMHz = card.real[1];
+    deck_.firstFrequencyText = parts.size() > 4 ? std::string(parts[4]) : "0";
+    deck_.stepText = parts.size() > 5 ? std::string(parts[5]) : "0";
+    double last = sweepFrequency(deck_, deck_.frequencyCount - 1);
+    if (!(deck_.firstFrequencyMHz > 0) || !(last > 0) || !std::isfinite(last)) {
+        return "every frequency must be above 0 MHz";
+    }
+    deck_.frequencyCard = deck_.cards.size();
+    haveFrequency_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::patternCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (!haveFrequency_) return "FR must come before RP";
+    if (!haveExcitation_) return "EX must come before RP";
+    if (n[0] != 0) return "only a free-space pattern (RP 0) is supported";
+    if (n[1] < 1 || n[2] < 1 || n[1] > kMaxPatternPoints || n[2] > kMaxPatternPoints ||
+        n[1] * n[2] > kMaxPatternPoints) {
+        return "the RP card asks for no points or too many";
+    }
+    if (std::find(std::begin(kPatternRequestFlags), std::end(kPatternRequestFlags), n[3]) ==
+        std::end(kPatternRequestFlags)) {
+        return "RP card on " + where_ + ": field 4 must be 0 or 1000";
+    }
+    deck_.patternPoints = static_cast<int>(n[1] * n[2]);
+    havePattern_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::finish() {
+    if (section_ != Section::Ended) return "the deck has no EN card";
+    if (!haveExcitation_) return "the deck has no EX card";
+    if (!haveFrequency_) return "the deck has no FR card";
+    if (!havePattern_) return "the deck has no RP card";
+    for (size_t i = 0; i < wires_.size(); ++i) {
+        for (size_t j = i + 1; j < wires_.size(); ++j) {
+            double distance = segmentDistance(wires_[i], wires_[j]);
+            if (distance < kClosestApproachInRadii * (wires_[i].radius + wires_[j].radius)) {
+                return "wires " + std::to_string(wires_[i].tag) + " and " +
+                       std::to_string(wires_[j].tag) + " coincide, cross or nearly touch";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 double sweepFrequency(const CheckedDeck& deck, int index) {
@@ -160,196 +400,29 @@ double sweepFrequency(const CheckedDeck& deck, int index) {
 
 DeckCheck checkEngineDeck(std::string_view text) {
     DeckCheck result;
-    CheckedDeck deck;
-    std::string problem;
-    auto refuse = [&](std::string why) {
-        result.problem = std::move(why);
-        return result;
-    };
-
-    std::vector<Wire> wires;
-    std::map<long, size_t> wireByTag;
-    Section section = Section::Comments;
-    bool haveExcitation = false, haveFrequency = false, havePattern = false, haveKernel = false;
+    DeckChecker checker;
     int lineNumber = 0;
     size_t position = 0;
-    while (position < text.size() && section != Section::Ended) {
+    bool ended = false;
+    while (position < text.size() && !ended) {
         size_t end = text.find('\n', position);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        std::string where = "line " + std::to_string(lineNumber);
-        if (line.size() > kMaxCardWidth) return refuse(where + " is longer than 132 characters");
-        bool control = std::any_of(line.begin(), line.end(), [](char c) {
-            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
-        });
-        if (control) return refuse(where + " holds a control character");
-        if (line[0] == ' ' || line[0] == '\t') {
-            return refuse(where + " starts with a blank (the solver would skip it)");
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank line
+        if (auto problem = checker.card(line, lineNumber)) {
+            result.problem = *problem;
+            return result;
         }
-        if (line.size() < 2) return refuse(where + " is not a card");
-        std::string mnemonic(line.substr(0, 2));
-        std::string_view fields = line.substr(2);
-
-        if (section == Section::Comments) {
-            if (mnemonic == "CE") {
-                section = Section::Geometry;
-            } else if (mnemonic != "CM") {
-                return refuse("the deck must start with comment cards ended by CE (" + where +
-                              " holds " + mnemonic + ")");
-            }
-        } else if (section == Section::Geometry) {
-            if (mnemonic == "GW") {
-                auto card = parseNumbers(fields, 2, 7, true, problem, mnemonic, lineNumber);
-                if (!card) return refuse(problem);
-                Wire wire;
-                wire.tag = card->whole[0];
-                wire.segments = card->whole[1];
-                wire.start = {card->real[0], card->real[1], card->real[2]};
-                wire.end = {card->real[3], card->real[4], card->real[5]};
-                wire.radius = card->real[6];
-                std::string name = "wire " + std::to_string(wire.tag);
-                if (wire.tag < 1)
-                    return refuse("GW card on " + where + ": the tag must be 1 or more");
-                if (wireByTag.count(wire.tag)) return refuse(name + " is defined twice");
-                if (wire.segments < 1) return refuse(name + " has no segments");
-                if (wire.radius <= 0) return refuse(name + " has a radius of 0 or below");
-                Vector3 along = wire.end - wire.start;
-                if (dot(along, along) <= 0) return refuse(name + " has a length of 0");
-                wire.firstSegment = deck.totalSegments + 1;
-                if (deck.totalSegments + wire.segments > kMaxTotalSegments) {
-                    return refuse("the deck has more than " + std::to_string(kMaxTotalSegments) +
-                                  " segments");
-                }
-                deck.totalSegments += static_cast<int>(wire.segments);
-                wireByTag[wire.tag] = wires.size();
-                wires.push_back(wire);
-            } else if (mnemonic == "GE") {
-                auto card = parseNumbers(fields, kControlIntegers, kControlReals, false, problem,
-                                         mnemonic, lineNumber);
-                if (!card) return refuse(problem);
-                if (card->whole[0] != 0) return refuse("only free space is supported (GE 0)");
-                if (wires.empty()) return refuse("the deck has no wires");
-                deck.geometryEndCard = deck.cards.size();
-                section = Section::Control;
-            } else {
-                return refuse("unexpected " + mnemonic + " card among the wires on " + where);
-            }
-        } else {
-            if (havePattern && mnemonic != "EN") {
-                return refuse("RP must be the last card before EN (" + where + " holds " +
-                              mnemonic + ")");
-            }
-            if (mnemonic == "EN") {
-                section = Section::Ended;
-            } else if (mnemonic == "EK" || mnemonic == "EX" || mnemonic == "LD" ||
-                       mnemonic == "FR" || mnemonic == "RP") {
-                auto card = parseNumbers(fields, kControlIntegers, kControlReals, false, problem,
-                                         mnemonic, lineNumber);
-                if (!card) return refuse(problem);
-                const auto& n = card->whole;
-                const auto& r = card->real;
-                if (mnemonic == "EK") {
-                    if (haveKernel) return refuse("more than one EK card");
-                    if (n[0] != 0 && n[0] != -1)
-                        return refuse("EK card on " + where + " is not valid");
-                    haveKernel = true;
-                } else if (mnemonic == "EX") {
-                    if (haveExcitation) return refuse("more than one EX card");
-                    if (n[0] != 0) return refuse("only a voltage source (EX 0) is supported");
-                    if (n[3] != 0) return refuse("EX card on " + where + ": field 4 must be 0");
-                    if (r[0] == 0 && r[1] == 0) return refuse("the source voltage is 0");
-                    if (n[1] == 0) {
-                        auto owner = std::find_if(wires.begin(), wires.end(), [&](const Wire& w) {
-                            return n[2] >= w.firstSegment && n[2] < w.firstSegment + w.segments;
-                        });
-                        if (owner == wires.end())
-                            return refuse("the source segment does not exist");
-                        deck.sourceTag = static_cast<int>(owner->tag);
-                    } else {
-                        auto found = wireByTag.find(n[1]);
-                        if (found == wireByTag.end())
-                            return refuse("the source wire does not exist");
-                        const Wire& wire = wires[found->second];
-                        if (n[2] < 1 || n[2] > wire.segments) {
-                            return refuse("the source segment does not exist");
-                        }
-                        deck.sourceTag = static_cast<int>(wire.tag);
-                    }
-                    haveExcitation = true;
-                } else if (mnemonic == "LD") {
-                    if (n[0] < 0 || n[0] > 5)
-                        return refuse("LD card on " + where + " is not valid");
-                    long last = deck.totalSegments;
-                    if (n[1] != 0) {
-                        auto found = wireByTag.find(n[1]);
-                        if (found == wireByTag.end()) return refuse("a loaded wire does not exist");
-                        last = wires[found->second].segments;
-                    }
-                    bool inRange = n[2] >= 0 && n[2] <= last && n[3] >= 0 && n[3] <= last &&
-                                   (n[2] == 0 || n[3] == 0 || n[2] <= n[3]);
-                    if (!inRange) return refuse("LD card on " + where + " names missing segments");
-                    if (n[0] == 5 && r[0] <= 0) {
-                        return refuse("LD card on " + where + ": the conductivity must be above 0");
-                    }
-                } else if (mnemonic == "FR") {
-                    if (haveFrequency) return refuse("more than one FR card");
-                    if (n[0] != 0)
-                        return refuse("only a linear frequency sweep (FR 0) is supported");
-                    if (n[1] < 1 || n[1] > kMaxFrequencies) {
-                        return refuse("the FR card asks for " + std::to_string(n[1]) +
-                                      " frequencies");
-                    }
-                    auto parts = splitFields(fields);
-                    deck.frequencyCount = static_cast<int>(n[1]);
-                    deck.firstFrequencyMHz = r[0];
-                    deck.stepMHz = r[1];
-                    deck.firstFrequencyText = parts.size() > 4 ? std::string(parts[4]) : "0";
-                    deck.stepText = parts.size() > 5 ? std::string(parts[5]) : "0";
-                    double last = sweepFrequency(deck, deck.frequencyCount - 1);
-                    if (!(deck.firstFrequencyMHz > 0) || !(last > 0) || !std::isfinite(last)) {
-                        return refuse("every frequency must be above 0 MHz");
-                    }
-                    deck.frequencyCard = deck.cards.size();
-                    haveFrequency = true;
-                } else {  // RP
-                    if (!haveFrequency) return refuse("FR must come before RP");
-                    if (!haveExcitation) return refuse("EX must come before RP");
-                    if (n[0] != 0) return refuse("only a free-space pattern (RP 0) is supported");
-                    if (n[1] < 1 || n[2] < 1 || n[1] * n[2] > kMaxPatternPoints) {
-                        return refuse("the RP card asks for no points or too many");
-                    }
-                    if (std::find(std::begin(kPatternRequestFlags), std::end(kPatternRequestFlags),
-                                  n[3]) == std::end(kPatternRequestFlags)) {
-                        return refuse("RP card on " + where + ": field 4 must be 0 or 1000");
-                    }
-                    deck.patternPoints = static_cast<int>(n[1] * n[2]);
-                    havePattern = true;
-                }
-            } else {
-                return refuse("unknown card " + mnemonic + " on " + where);
-            }
-        }
-        deck.cards.emplace_back(line);
+        ended = line.substr(0, 2) == "EN";
     }
-    if (section != Section::Ended) return refuse("the deck has no EN card");
-    if (!haveExcitation) return refuse("the deck has no EX card");
-    if (!haveFrequency) return refuse("the deck has no FR card");
-    if (!havePattern) return refuse("the deck has no RP card");
-
-    for (size_t i = 0; i < wires.size(); ++i) {
-        for (size_t j = i + 1; j < wires.size(); ++j) {
-            double distance = segmentDistance(wires[i], wires[j]);
-            if (distance < kClosestApproachInRadii * (wires[i].radius + wires[j].radius)) {
-                return refuse("wires " + std::to_string(wires[i].tag) + " and " +
-                              std::to_string(wires[j].tag) + " coincide, cross or nearly touch");
-            }
-        }
+    if (auto problem = checker.finish()) {
+        result.problem = *problem;
+        return result;
     }
-    result.deck = std::move(deck);
+    result.deck = checker.takeDeck();
     return result;
 }
 
