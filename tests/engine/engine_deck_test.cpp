@@ -108,6 +108,8 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
         {"card starting with a blank", deckWith(kEx, " EX 0 2 11 0 1 0"), "blank"},
         {"ground", deckWith(kGe, "GE 1"), "free space"},
         {"no conductivity", deckInserting(kFr, "LD 5 1 1 21 0"), "conductivity"},
+        {"too many pattern points", deckWith(kRp, "RP 0 9999999999 9999999999 1000 90 90 1 1"),
+         "too many"},
         {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000"},
         {"BOM before the first card", "\xEF\xBB\xBF" + deckOf(kCards), "comment"},
         {"card after RP", deckInserting(kEn, "EK"), "RP must be the last"},
