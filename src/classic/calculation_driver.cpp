@@ -3,6 +3,7 @@
 #include "classic/classic_solver.h"
 #include "classic/element_corrections.h"
 #include "design/design_commands.h"
+#include "nec/nec_basic.h"
 #include "session.h"
 
 namespace quelmar {
@@ -37,7 +38,7 @@ void runBasicCalculation(Session& session) {
         if (session.options.basicCalcModel == 0) {
             runClassicModel(session);
         } else if (session.options.basicCalcModel == 1) {
-            session.ui.message("The NEC 2 engine is not available in this version of the program.");
+            runNecBasic(session);
         }
     }
     session.ui.refreshDisplay();

@@ -1,5 +1,6 @@
-// quelmar-cli: the batch front end. Computes a design file with the Classic model and prints
-// the results, without a window.
+// quelmar-cli: the batch front end. Computes a design file with the Classic model or the NEC 2
+// engine and prints the results, or writes its NEC 2 card deck, without a window.
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "design/design_commands.h"
 #include "design/file_io.h"
 #include "design/number_forms.h"
+#include "nec/nec_deck.h"
 #include "session.h"
 
 namespace {
@@ -22,27 +24,39 @@ constexpr int kExitUsage = 2;
 constexpr int kExitFile = 3;
 
 constexpr const char* kUsage =
-    R"(Usage: quelmar-cli calc FILE.yag [--double] [--dbi] [--json] [--save OUT.yag]
+    R"(Usage: quelmar-cli calc FILE.yag [--model classic|nec] [--segments N] [--double] [--dbi]
+                       [--json] [--save OUT.yag]
+       quelmar-cli export-nec FILE.yag OUT.nec [--plane E|H] [--segments N]
 
-Loads the design file as File > Open does, computes it with the Classic model and prints the
-input impedance, the forward gain, the front-to-back ratio and the model.
+calc loads the design file as File > Open does, computes it as Calculate > Basic does and prints
+the input impedance, the forward gain, the front-to-back ratio and the model; with the NEC 2
+engine also the efficiency.
+
+export-nec writes the NEC 2 card deck of the design as File > Export does (the deck of the basic
+calculation, with the stored diameter of the driven element).
 
 Options:
+  --model M      classic (default): the Classic model; nec: the NEC 2 engine lumnec2 in this
+                 program's directory, which runs nec2c (it writes sxinfil.nec and reads
+                 sxoutfil.txt there)
+  --segments N   segments per element for the NEC 2 deck: 5, 7, ..., 33 (default 21)
   --double       use the double-precision Classic solver (default: single precision)
   --dbi          give the gain in dBi (default: dBd; dBi = dBd + 2.15)
   --json         print one JSON object with the keys zin_real, zin_imag, gain_db,
-                 front_to_back_db and model
+                 front_to_back_db and model (and efficiency_percent with --model nec)
   --save OUT.yag write the design with its new results to OUT.yag (version-5 layout)
+  --plane P      the pattern plane of the deck: E (default) or H
   --help         show this text
 
 Messages the desktop program would show in a message box go to standard error, one line each.
 
 Exit codes:
-  0  the design was calculated (and saved, with --save)
+  0  the design was calculated (and saved, with --save), or the deck was written
   1  the calculation was refused (too few elements, spacings out of order, a design the
-     model cannot solve)
+     model cannot solve) or the NEC 2 engine failed
   2  usage error
-  3  the design file cannot be read or is not a design file, or OUT.yag cannot be written
+  3  the design file cannot be read or is not a design file, or OUT.yag or OUT.nec cannot be
+     written
 )";
 
 // Messages go to standard error, one line each; nothing is ever asked.
@@ -63,7 +77,8 @@ class CliUi : public UserInterface {
                                            const std::string&) override {
         return std::nullopt;
     }
-    std::string fileDialog(const FileDialogRequest&) override { return ""; }
+    // The batch front end names its files on the command line: a dialog answers with that name.
+    std::string fileDialog(const FileDialogRequest&) override { return fileAnswer; }
     void refreshDisplay() override {}
     void setBusy(bool) override {}
     void yieldToEvents() override {}
@@ -71,6 +86,8 @@ class CliUi : public UserInterface {
     bool engineGiveUpRequested() override { return false; }
     void setClipboardText(const std::string&) override {}
     void printLines(const std::vector<std::string>&, int) override {}
+
+    std::string fileAnswer;
 };
 
 std::string jsonString(const std::string& text) {
@@ -96,8 +113,11 @@ void printResults(const Session& session, bool json) {
         std::cout << "{\"zin_real\": " << bareForm(d.zinReal)
                   << ", \"zin_imag\": " << bareForm(d.zinImag)
                   << ", \"gain_db\": " << bareForm(d.gainDb)
-                  << ", \"front_to_back_db\": " << bareForm(d.frontToBackDb)
-                  << ", \"model\": " << jsonString(d.lastModelName) << "}\n";
+                  << ", \"front_to_back_db\": " << bareForm(d.frontToBackDb);
+        if (d.lastModelName == "Nec 2") {
+            std::cout << ", \"efficiency_percent\": " << bareForm(d.efficiencyPercent);
+        }
+        std::cout << ", \"model\": " << jsonString(d.lastModelName) << "}\n";
         return;
     }
     bool negative = d.zinImag < 0;
@@ -106,13 +126,25 @@ void printResults(const Session& session, bool json) {
               << patternForm(negative ? -d.zinImag : d.zinImag, "0.00") << " ohms\n"
               << "Gain: " << patternForm(d.gainDb, "0.00")
               << (session.options.gainInDbi ? " dBi\n" : " dBd\n")
-              << "Front-to-back ratio: " << patternForm(d.frontToBackDb, "0.00") << " dB\n"
-              << "Model: " << d.lastModelName << '\n';
+              << "Front-to-back ratio: " << patternForm(d.frontToBackDb, "0.00") << " dB\n";
+    if (d.lastModelName == "Nec 2") {
+        std::cout << "Efficiency: " << patternForm(d.efficiencyPercent, "0.00") << " %\n";
+    }
+    std::cout << "Model: " << d.lastModelName << '\n';
 }
 
 int usageError(const std::string& problem) {
     std::cerr << "quelmar-cli: " << problem << "\n\n" << kUsage;
     return kExitUsage;
+}
+
+// Segments per element as the options offer them: 5, 7, ..., 33.
+std::optional<int16_t> parseSegments(const std::string& text) {
+    int value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < 5 || value > 33 || value % 2 == 0) return std::nullopt;
+    return static_cast<int16_t>(value);
 }
 
 int calc(const std::vector<std::string>& args) {
@@ -121,6 +153,8 @@ int calc(const std::vector<std::string>& args) {
     bool doublePrecision = false;
     bool dbi = false;
     bool json = false;
+    bool nec = false;
+    int16_t segments = ProgramOptions{}.necSegments;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--double") {
@@ -132,6 +166,17 @@ int calc(const std::vector<std::string>& args) {
         } else if (arg == "--save") {
             if (i + 1 >= args.size()) return usageError("--save needs a file name");
             savePath = args[++i];
+        } else if (arg == "--model") {
+            if (i + 1 >= args.size()) return usageError("--model needs classic or nec");
+            const std::string& model = args[++i];
+            if (model != "classic" && model != "nec") {
+                return usageError("--model needs classic or nec, not " + model);
+            }
+            nec = model == "nec";
+        } else if (arg == "--segments") {
+            auto value = i + 1 < args.size() ? parseSegments(args[++i]) : std::nullopt;
+            if (!value) return usageError("--segments needs an odd number from 5 to 33");
+            segments = *value;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);
         } else if (!designPath) {
@@ -147,14 +192,53 @@ int calc(const std::vector<std::string>& args) {
     session.appDir = executableDirectory();
     session.options.classicPrecision = doublePrecision ? 1 : 0;
     session.options.gainInDbi = dbi ? 1 : 0;
-    session.options.basicCalcModel = 0;
+    session.options.basicCalcModel = nec ? 1 : 0;
+    session.options.necSegments = segments;
+    session.options.necTerminatePrompt = false;
     if (!openDesignFile(session, *designPath)) return kExitFile;
 
     runBasicCalculation(session);
-    if (session.design.lastModelName != "Classic") return kExitRefused;
+    if (session.design.lastModelName != (nec ? "Nec 2" : "Classic")) return kExitRefused;
     printResults(session, json);
     if (savePath && !saveDesignToFile(session, *savePath)) return kExitFile;
     return kExitOk;
+}
+
+int exportNec(const std::vector<std::string>& args) {
+    std::vector<std::string> paths;
+    std::string plane = "E";
+    int16_t segments = ProgramOptions{}.necSegments;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--plane") {
+            if (i + 1 >= args.size() || (args[i + 1] != "E" && args[i + 1] != "H")) {
+                return usageError("--plane needs E or H");
+            }
+            plane = args[++i];
+        } else if (arg == "--segments") {
+            auto value = i + 1 < args.size() ? parseSegments(args[++i]) : std::nullopt;
+            if (!value) return usageError("--segments needs an odd number from 5 to 33");
+            segments = *value;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 2) return usageError("export-nec needs a design file and a deck file");
+
+    CliUi ui;
+    Session session(ui);
+    session.appDir = executableDirectory();
+    session.options.necSegments = segments;
+    session.options.patternPlanes = plane == "H" ? 1 : 0;
+    if (!openDesignFile(session, paths[0])) return kExitFile;
+    if (session.design.elementCount <= 1) {
+        ui.message(kInsufficientData);
+        return kExitRefused;
+    }
+    ui.fileAnswer = paths[1];
+    return exportNecDeck(session) ? kExitOk : kExitFile;
 }
 
 }  // namespace
@@ -168,6 +252,8 @@ int main(int argc, char** argv) {
         }
     }
     if (args.empty()) return usageError("no command given");
-    if (args[0] != "calc") return usageError("unknown command " + args[0]);
-    return calc(std::vector<std::string>(args.begin() + 1, args.end()));
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "calc") return calc(rest);
+    if (args[0] == "export-nec") return exportNec(rest);
+    return usageError("unknown command " + args[0]);
 }

@@ -1,0 +1,194 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "design/file_io.h"
+#include "engine/engine_deck.h"
+#include "engine/solver_output.h"
+#include "nec/child_process.h"
+#include "nec/nec_deck.h"
+
+namespace quelmar {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr double kBaseSeconds = 5;
+constexpr double kSecondsPerFrequency = 0.5;
+// The solver needs about 7E-10 s per frequency and cubed segment on a desktop core.
+constexpr double kSecondsPerCubedSegment = 4e-8;
+constexpr double kSecondsPerPatternPoint = 1e-3;
+// How often the engine looks at the stop request and the clock while the solver runs.
+constexpr milliseconds kWatchStep{100};
+constexpr size_t kLongestMessage = 200;
+
+// A private folder for the solver's files, removed with everything in it.
+class TemporaryFolder {
+  public:
+    static std::optional<TemporaryFolder> make() {
+        std::error_code error;
+        auto base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::string pattern = (base / "lumnec2-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::nullopt;
+        return TemporaryFolder(pattern);
+    }
+    TemporaryFolder(TemporaryFolder&& other) noexcept : path_(std::move(other.path_)) {
+        other.path_.clear();
+    }
+    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+  private:
+    explicit TemporaryFolder(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+};
+
+// One solver process over a contiguous run of the deck's frequencies.
+struct SolverPart {
+    int first = 0;
+    int count = 0;
+    std::string name;  // its files are name.nec, name.out and name.log
+    std::optional<ChildProcess> process;
+};
+
+// One line about a failed solver run: what it printed on its own, or the end of its output file,
+// where it reports deck errors.
+std::string solverComplaint(const TemporaryFolder& folder, const SolverPart& part) {
+    for (const char* extension : {".log", ".out"}) {
+        auto text = readWholeFile(folder.file(part.name + extension));
+        if (!text) continue;
+        size_t end = text->find_last_not_of(" \t\r\n");
+        if (end == std::string::npos) continue;
+        size_t start = text->find_last_of('\n', end);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string line = text->substr(start, end - start + 1);
+        size_t first = line.find_first_not_of(" \t");
+        line = first == std::string::npos ? "" : line.substr(first);
+        if (line.size() > kLongestMessage) line.resize(kLongestMessage);
+        if (!line.empty()) return ": " + line;
+    }
+    return "";
+}
+
+EngineResult failure(EngineExit exit, std::string message) {
+    return {exit, std::move(message)};
+}
+
+}  // namespace
+
+milliseconds solverTimeLimit(int totalSegments, int frequencies, int patternPoints) {
+    double n = totalSegments;
+    double seconds =
+        kBaseSeconds + frequencies * (kSecondsPerFrequency + kSecondsPerCubedSegment * n * n * n +
+                                      kSecondsPerPatternPoint * patternPoints);
+    return milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
+}
+
+EngineResult runEngineProgram(const EngineSettings& settings) {
+    auto stopped = [&] { return settings.stopRequested && *settings.stopRequested != 0; };
+    std::string folderPrefix = settings.workingDirectory.empty() ? "." : settings.workingDirectory;
+    if (folderPrefix.back() != '/') folderPrefix += '/';
+    std::string deckPath = folderPrefix + std::string(kNecInputFile);
+    std::string outputPath = folderPrefix + std::string(kNecOutputFile);
+    removeFile(outputPath);  // an old result must never pass for this run's
+
+    auto deckText = readWholeFile(deckPath);
+    if (!deckText) return failure(EngineExit::NoDeck, "cannot read " + deckPath);
+    DeckCheck check = checkEngineDeck(*deckText);
+    if (!check.deck) return failure(EngineExit::BadDeck, "deck refused: " + check.problem);
+    const CheckedDeck& deck = *check.deck;
+
+    auto solverPath = findProgram(settings.solver);
+    if (!solverPath) {
+        return failure(EngineExit::NoSolver,
+                       settings.solver + " not found (install the Debian package nec2c)");
+    }
+    auto folder = TemporaryFolder::make();
+    if (!folder) return failure(EngineExit::CannotStart, "cannot make a temporary folder");
+
+    std::vector<SolverPart> parts;
+    if (deck.totalSegments >= kSplitSweepSegments && deck.frequencyCount > 1) {
+        int half = (deck.frequencyCount + 1) / 2;
+        parts.push_back({0, half, "part1", std::nullopt});
+        parts.push_back({half, deck.frequencyCount - half, "part2", std::nullopt});
+    } else {
+        parts.push_back({0, deck.frequencyCount, "part1", std::nullopt});
+    }
+
+    int mostFrequencies = 0;
+    for (SolverPart& part : parts) {
+        mostFrequencies = std::max(mostFrequencies, part.count);
+        if (!writeFileAtomically(folder->file(part.name + ".nec"),
+                                 solverDeckText(deck, part.first, part.count))) {
+            return failure(EngineExit::CannotStart, "cannot write the solver's deck");
+        }
+        ChildStart request;
+        request.program = *solverPath;
+        request.arguments = {"-i", part.name + ".nec", "-o", part.name + ".out"};
+        request.workingDirectory = folder->path();
+        request.outputPath = folder->file(part.name + ".log");
+        request.nullInput = true;
+        std::string error;
+        part.process = ChildProcess::start(request, &error);
+        if (!part.process) {
+            return failure(EngineExit::CannotStart, "cannot start " + *solverPath + ": " + error);
+        }
+    }
+
+    milliseconds limit = settings.timeLimit.value_or(
+        solverTimeLimit(deck.totalSegments, mostFrequencies, deck.patternPoints));
+    auto deadline = steady_clock::now() + limit;
+    while (true) {
+        if (stopped()) return failure(EngineExit::Stopped, "stopped");
+        std::vector<ChildProcess*> running;
+        for (SolverPart& part : parts) {
+            auto status = part.process->poll();
+            if (status && *status != 0) {
+                return failure(EngineExit::SolverFailed,
+                               settings.solver + " failed with exit status " +
+                                   std::to_string(*status) + solverComplaint(*folder, part));
+            }
+            if (!status) running.push_back(&*part.process);
+        }
+        if (running.empty()) break;
+        auto now = steady_clock::now();
+        if (now >= deadline) {
+            return failure(EngineExit::TimedOut, settings.solver + " took longer than " +
+                                                     std::to_string(limit.count()) +
+                                                     " ms and was stopped");
+        }
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - now);
+        waitForAny(running, std::min(kWatchStep, left + milliseconds(1)));
+    }
+
+    std::vector<SolverRecord> records;
+    for (const SolverPart& part : parts) {
+        auto text = readWholeFile(folder->file(part.name + ".out"));
+        if (!text) return failure(EngineExit::BadOutput, settings.solver + " wrote no output");
+        SolverOutput output =
+            readSolverOutput(*text, part.count, deck.patternPoints, deck.sourceTag);
+        if (!output.problem.empty()) return failure(EngineExit::BadOutput, output.problem);
+        records.insert(records.end(), output.records.begin(), output.records.end());
+    }
+    if (stopped()) return failure(EngineExit::Stopped, "stopped");
+    if (!writeFileAtomically(outputPath, engineOutputText(records))) {
+        return failure(EngineExit::CannotWrite, "cannot write " + outputPath);
+    }
+    return {};
+}
+
+}  // namespace quelmar

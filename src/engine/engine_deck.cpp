@@ -1,0 +1,451 @@
+#include "engine/engine_deck.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace quelmar {
+
+namespace {
+
+// Wires whose axes come closer than this many times the sum of their radii are refused: the
+// solver's thin-wire model no longer holds there (1 mm apart at 2.5 mm radius it gives a negative
+// resistance and no radiation at all).
+constexpr double kClosestApproachInRadii = 1.5;
+
+// The control cards' field layout: four whole numbers, then six real numbers.
+constexpr int kControlIntegers = 4;
+constexpr int kControlReals = 6;
+constexpr long kPatternRequestFlags[] = {0, 1000};  // XNDA: total power gain, no extra tables
+
+struct Vector3 {
+    double x = 0, y = 0, z = 0;
+};
+Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vector3 operator*(Vector3 a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+struct Wire {
+    long tag = 0;
+    long segments = 0;
+    Vector3 start, end;
+    double radius = 0;
+    int firstSegment = 0;  // absolute number of its first segment
+};
+
+// The shortest distance between two line segments of non-zero length.
+double segmentDistance(const Wire& a, const Wire& b) {
+    Vector3 d1 = a.end - a.start;
+    Vector3 d2 = b.end - b.start;
+    Vector3 r = a.start - b.start;
+    double aa = dot(d1, d1), ee = dot(d2, d2), ff = dot(d2, r);
+    double c = dot(d1, r), bb = dot(d1, d2);
+    double denominator = aa * ee - bb * bb;
+    double s = denominator > 0 ? std::clamp((bb * ff - c * ee) / denominator, 0.0, 1.0) : 0.0;
+    double t = (bb * s + ff) / ee;
+    if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / aa, 0.0, 1.0);
+    } else if (t > 1) {
+        t = 1;
+        s = std::clamp((bb - c) / aa, 0.0, 1.0);
+    }
+    Vector3 gap = (a.start + d1 * s) - (b.start + d2 * t);
+    return std::sqrt(dot(gap, gap));
+}
+
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+std::vector<std::string_view> splitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSeparator(text[i]))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && !isSeparator(text[i]))
+            ++i;
+        if (i > start) fields.push_back(text.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::optional<long> parseWhole(std::string_view field) {
+    size_t i = field.size() > 0 && (field[0] == '+' || field[0] == '-') ? 1 : 0;
+    if (i == field.size() || field.size() > 10) return std::nullopt;
+    for (size_t j = i; j < field.size(); ++j) {
+        if (field[j] < '0' || field[j] > '9') return std::nullopt;
+    }
+    return std::strtol(std::string(field).c_str(), nullptr, 10);
+}
+
+// A real number as the solver reads it (strtod in the C locale); nothing for a field that is not
+// wholly a finite number.
+std::optional<double> parseReal(std::string_view field) {
+    std::string text(field);
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || text.empty() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct NumericCard {
+    std::vector<long> whole;
+    std::vector<double> real;
+};
+
+// The numeric fields of a card: `wholeCount` whole numbers, then `realCount` real numbers; missing
+// fields read as 0, as the solver reads them, unless every field is required.
+std::optional<NumericCard> parseNumbers(std::string_view fields, int wholeCount, int realCount,
+                                        bool allRequired, std::string& problem,
+                                        std::string_view mnemonic, int line) {
+    auto parts = splitFields(fields);
+    std::string where = std::string(mnemonic) + " card on line " + std::to_string(line);
+    if (parts.size() > static_cast<size_t>(wholeCount + realCount)) {
+        problem = where + " has too many fields";
+        return std::nullopt;
+    }
+    if (allRequired && parts.size() < static_cast<size_t>(wholeCount + realCount)) {
+        problem = where + " has too few fields";
+        return std::nullopt;
+    }
+    NumericCard card;
+    for (int i = 0; i < wholeCount + realCount; ++i) {
+        bool present = static_cast<size_t>(i) < parts.size();
+        if (i < wholeCount) {
+            auto value = present ? parseWhole(parts[i]) : std::optional<long>(0);
+            if (!value) {
+                problem = where + ": field " + std::to_string(i + 1) + " must be a whole number";
+                return std::nullopt;
+            }
+            card.whole.push_back(*value);
+        } else {
+            auto value = present ? parseReal(parts[i]) : std::optional<double>(0.0);
+            if (!value) {
+                problem = where + ": field " + std::to_string(i + 1) + " is not a number";
+                return std::nullopt;
+            }
+            card.real.push_back(*value);
+        }
+    }
+    return card;
+}
+
+enum class Section { Comments, Geometry, Control, Ended };
+
+// Goes through the deck card by card; each check returns the problem it found, or nothing.
+class DeckChecker {
+  public:
+    std::optional<std::string> card(std::string_view line, int lineNumber);
+    std::optional<std::string> finish();
+    CheckedDeck takeDeck() { return std::move(deck_); }
+
+  private:
+    std::optional<std::string> wireCard(std::string_view fields);
+    std::optional<std::string> controlCard(const std::string& mnemonic, std::string_view fields);
+    std::optional<std::string> sourceCard(const NumericCard& card);
+    std::optional<std::string> loadCard(const NumericCard& card);
+    std::optional<std::string> frequencyCard(const NumericCard& card, std::string_view fields);
+    std::optional<std::string> patternCard(const NumericCard& card);
+    std::optional<const Wire*> wireTagged(long tag) const {
+        auto found = wireByTag_.find(tag);
+        if (found == wireByTag_.end()) return std::nullopt;
+        return &wires_[found->second];
+    }
+
+    CheckedDeck deck_;
+    std::vector<Wire> wires_;
+    std::map<long, size_t> wireByTag_;
+    Section section_ = Section::Comments;
+    std::string where_;  // "line N", for the messages
+    int lineNumber_ = 0;
+    bool haveExcitation_ = false, haveFrequency_ = false, havePattern_ = false;
+    bool haveKernel_ = false;
+};
+
+std::optional<std::string> DeckChecker::card(std::string_view line, int lineNumber) {
+    lineNumber_ = lineNumber;
+    where_ = "line " + std::to_string(lineNumber);
+    if (line.size() > kMaxCardWidth) return where_ + " is longer than 132 characters";
+    bool control = std::any_of(line.begin(), line.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+    if (control) return where_ + " holds a control character";
+    if (line[0] == ' ' || line[0] == '\t') {
+        return where_ + " starts with a blank (the solver would skip it)";
+    }
+    if (line.size() < 2) return where_ + " is not a card";
+    std::string mnemonic(line.substr(0, 2));
+    std::string_view fields = line.substr(2);
+    std::optional<std::string> problem;
+
+    switch (section_) {
+        case Section::Comments:
+            if (mnemonic == "CE") {
+                section_ = Section::Geometry;
+            } else if (mnemonic != "CM") {
+                problem = "the deck must start with comment cards ended by CE (" + where_ +
+                          " holds " + mnemonic + ")";
+            }
+            break;
+        case Section::Geometry:
+            if (mnemonic == "GW") {
+                problem = wireCard(fields);
+            } else if (mnemonic == "GE") {
+                std::string why;
+                auto numbers = parseNumbers(fields, kControlIntegers, kControlReals, false, why,
+                                            mnemonic, lineNumber_);
+                if (!numbers) {
+                    problem = why;
+                } else if (numbers->whole[0] != 0) {
+                    problem = "only free space is supported (GE 0)";
+                } else if (wires_.empty()) {
+                    problem = "the deck has no wires";
+                } else {
+                    deck_.geometryEndCard = deck_.cards.size();
+                    section_ = Section::Control;
+                }
+            } else {
+                problem = "unexpected " + mnemonic + " card among the wires on " + where_;
+            }
+            break;
+        case Section::Control:
+            problem = controlCard(mnemonic, fields);
+            break;
+        case Section::Ended:
+            break;
+    }
+    if (!problem) deck_.cards.emplace_back(line);
+    return problem;
+}
+
+std::optional<std::string> DeckChecker::wireCard(std::string_view fields) {
+    std::string why;
+    auto numbers = parseNumbers(fields, 2, 7, true, why, "GW", lineNumber_);
+    if (!numbers) return why;
+    Wire wire;
+    wire.tag = numbers->whole[0];
+    wire.segments = numbers->whole[1];
+    wire.start = {numbers->real[0], numbers->real[1], numbers->real[2]};
+    wire.end = {numbers->real[3], numbers->real[4], numbers->real[5]};
+    wire.radius = numbers->real[6];
+    std::string name = "wire " + std::to_string(wire.tag);
+    if (wire.tag < 1) return "GW card on " + where_ + ": the tag must be 1 or more";
+    if (wireByTag_.count(wire.tag)) return name + " is defined twice";
+    if (wire.segments < 1) return name + " has no segments";
+    if (wire.radius <= 0) return name + " has a radius of 0 or below";
+    Vector3 along = wire.end - wire.start;
+    if (dot(along, along) <= 0) return name + " has a length of 0";
+    if (deck_.totalSegments + wire.segments > kMaxTotalSegments) {
+        return "the deck has more than " + std::to_string(kMaxTotalSegments) + " segments";
+    }
+    wire.firstSegment = deck_.totalSegments + 1;
+    deck_.totalSegments += static_cast<int>(wire.segments);
+    wireByTag_[wire.tag] = wires_.size();
+    wires_.push_back(wire);
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
+                                                    std::string_view fields) {
+    if (havePattern_ && mnemonic != "EN") {
+        return "RP must be the last card before EN (" + where_ + " holds " + mnemonic + ")";
+    }
+    if (mnemonic == "EN") {
+        section_ = Section::Ended;
+        return std::nullopt;
+    }
+    if (mnemonic != "EK" && mnemonic != "EX" && mnemonic != "LD" && mnemonic != "FR" &&
+        mnemonic != "RP") {
+        return "unknown card " + mnemonic + " on " + where_;
+    }
+    std::string why;
+    auto numbers =
+        parseNumbers(fields, kControlIntegers, kControlReals, false, why, mnemonic, lineNumber_);
+    if (!numbers) return why;
+    if (mnemonic == "EX") return sourceCard(*numbers);
+    if (mnemonic == "LD") return loadCard(*numbers);
+    if (mnemonic == "FR") return frequencyCard(*numbers, fields);
+    if (mnemonic == "RP") return patternCard(*numbers);
+    if (haveKernel_) return "more than one EK card";
+    if (numbers->whole[0] != 0 && numbers->whole[0] != -1) {
+        return "EK card on " + where_ + " is not valid";
+    }
+    haveKernel_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::sourceCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (haveExcitation_) return "more than one EX card";
+    if (n[0] != 0) return "only a voltage source (EX 0) is supported";
+    if (n[3] != 0) return "EX card on " + where_ + ": field 4 must be 0";
+    if (card.real[0] == 0 && card.real[1] == 0) return "the source voltage is 0";
+    if (n[1] == 0) {  // an absolute segment number
+        auto owner = std::find_if(wires_.begin(), wires_.end(), [&](const Wire& w) {
+            return n[2] >= w.firstSegment && n[2] < w.firstSegment + w.segments;
+        });
+        if (owner == wires_.end()) return "the source segment does not exist";
+        deck_.sourceTag = static_cast<int>(owner->tag);
+    } else {
+        auto wire = wireTagged(n[1]);
+        if (!wire) return "the source wire does not exist";
+        if (n[2] < 1 || n[2] > (*wire)->segments) return "the source segment does not exist";
+        deck_.sourceTag = static_cast<int>((*wire)->tag);
+    }
+    haveExcitation_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::loadCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (n[0] < 0 || n[0] > 5) return "LD card on " + where_ + " is not valid";
+    long last = deck_.totalSegments;
+    if (n[1] != 0) {
+        auto wire = wireTagged(n[1]);
+        if (!wire) return "a loaded wire does not exist";
+        last = (*wire)->segments;
+    }
+    bool inRange = n[2] >= 0 && n[2] <= last && n[3] >= 0 && n[3] <= last &&
+                   (n[2] == 0 || n[3] == 0 || n[2] <= n[3]);
+    if (!inRange) return "LD card on " + where_ + " names missing segments";
+    if (n[0] == 5 && card.real[0] <= 0) {
+        return "LD card on " + where_ + ": the conductivity must be above 0";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::frequencyCard(const NumericCard& card,
+                                                      std::string_view fields) {
+    const auto& n = card.whole;
+    if (haveFrequency_) return "more than one FR card";
+    if (n[0] != 0) return "only a linear frequency sweep (FR 0) is supported";
+    if (n[1] < 1 || n[1] > kMaxFrequencies) {
+        return "the FR card asks for " + std::to_string(n[1]) + " frequencies";
+    }
+    auto parts = splitFields(fields);
+    deck_.frequencyCount = static_cast<int>(n[1]);
+    deck_.firstFrequencyMHz = card.real[0];
+    deck_.stepMHz = card.real[1];
+    deck_.firstFrequencyText = parts.size() > 4 ? std::string(parts[4]) : "0";
+    deck_.stepText = parts.size() > 5 ? std::string(parts[5]) : "0";
+    double last = sweepFrequency(deck_, deck_.frequencyCount - 1);
+    if (!(deck_.firstFrequencyMHz > 0) || !(last > 0) || !std::isfinite(last)) {
+        return "every frequency must be above 0 MHz";
+    }
+    deck_.frequencyCard = deck_.cards.size();
+    haveFrequency_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::patternCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (!haveFrequency_) return "FR must come before RP";
+    if (!haveExcitation_) return "EX must come before RP";
+    if (n[0] != 0) return "only a free-space pattern (RP 0) is supported";
+    if (n[1] < 1 || n[2] < 1 || n[1] > kMaxPatternPoints || n[2] > kMaxPatternPoints ||
+        n[1] * n[2] > kMaxPatternPoints) {
+        return "the RP card asks for no points or too many";
+    }
+    if (std::find(std::begin(kPatternRequestFlags), std::end(kPatternRequestFlags), n[3]) ==
+        std::end(kPatternRequestFlags)) {
+        return "RP card on " + where_ + ": field 4 must be 0 or 1000";
+    }
+    deck_.patternPoints = static_cast<int>(n[1] * n[2]);
+    havePattern_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::finish() {
+    if (section_ != Section::Ended) return "the deck has no EN card";
+    if (!haveExcitation_) return "the deck has no EX card";
+    if (!haveFrequency_) return "the deck has no FR card";
+    if (!havePattern_) return "the deck has no RP card";
+    for (size_t i = 0; i < wires_.size(); ++i) {
+        for (size_t j = i + 1; j < wires_.size(); ++j) {
+            double distance = segmentDistance(wires_[i], wires_[j]);
+            if (distance < kClosestApproachInRadii * (wires_[i].radius + wires_[j].radius)) {
+                return "wires " + std::to_string(wires_[i].tag) + " and " +
+                       std::to_string(wires_[j].tag) + " coincide, cross or nearly touch";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+double sweepFrequency(const CheckedDeck& deck, int index) {
+    double frequency = deck.firstFrequencyMHz;
+    for (int i = 0; i < index; ++i)
+        frequency += deck.stepMHz;
+    return frequency;
+}
+
+DeckCheck checkEngineDeck(std::string_view text) {
+    DeckCheck result;
+    DeckChecker checker;
+    int lineNumber = 0;
+    size_t position = 0;
+    bool ended = false;
+    while (position < text.size() && !ended) {
+        size_t end = text.find('\n', position);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;  // blank line
+        if (auto problem = checker.card(line, lineNumber)) {
+            result.problem = *problem;
+            return result;
+        }
+        ended = line.substr(0, 2) == "EN";
+    }
+    if (auto problem = checker.finish()) {
+        result.problem = *problem;
+        return result;
+    }
+    result.deck = checker.takeDeck();
+    return result;
+}
+
+std::string solverDeckText(const CheckedDeck& deck, int first, int count) {
+    std::string text;
+    for (size_t i = 0; i < deck.cards.size(); ++i) {
+        if (i == deck.frequencyCard && (first != 0 || count != deck.frequencyCount)) {
+            std::string start = deck.firstFrequencyText;
+            if (first != 0) {
+                std::array<char, 64> buffer{};
+                auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                             sweepFrequency(deck, first));
+                start.assign(buffer.data(),
+                             written.ptr);  // the shortest text that reads back exactly
+            }
+            text += "FR 0 " + std::to_string(count) + " 0 0 " + start + " " + deck.stepText;
+        } else {
+            text += deck.cards[i];
+        }
+        text += '\n';
+        if (i == deck.geometryEndCard) text += "PT -1\n";
+    }
+    return text;
+}
+
+}  // namespace quelmar

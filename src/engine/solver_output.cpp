@@ -1,0 +1,181 @@
+#include "engine/solver_output.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "design/number_forms.h"
+#include "design/text_records.h"
+
+namespace quelmar {
+
+namespace {
+
+// The solver prints this gain where no power goes.
+constexpr double kGainFloorDbi = -999.99;
+constexpr double kMaxEfficiencyPercent = 100.0;
+// Token positions in the solver's tables.
+constexpr size_t kResistanceToken = 6;
+constexpr size_t kReactanceToken = 7;
+constexpr size_t kTotalGainToken = 4;
+
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start) parts.push_back(line.substr(start, i - start));
+    }
+    return parts;
+}
+
+std::optional<double> number(std::string_view token) {
+    std::string text(token);
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0') return std::nullopt;
+    return value;  // may be NaN or infinite: checked afterwards
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t position = 0;
+    while (position < text.size()) {
+        size_t end = text.find('\n', position);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(position, end - position));
+        position = end + 1;
+    }
+    return lines;
+}
+
+bool contains(std::string_view line, std::string_view what) {
+    return line.find(what) != std::string_view::npos;
+}
+
+struct Block {
+    SolverRecord record;
+    bool impedance = false;
+    bool efficiency = false;
+    bool pattern = false;
+};
+
+}  // namespace
+
+SolverOutput readSolverOutput(std::string_view text, int frequencies, int points, int sourceTag) {
+    SolverOutput output;
+    std::vector<Block> blocks;
+    auto lines = splitLines(text);
+    auto fail = [&](std::string why) {
+        output.records.clear();
+        output.problem = std::move(why);
+        return output;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (contains(line, "--------- FREQUENCY --------")) {
+            blocks.emplace_back();
+            continue;
+        }
+        bool impedanceTitle = contains(line, "ANTENNA INPUT PARAMETERS");
+        bool efficiencyLine = contains(line, "EFFICIENCY") && contains(line, "=");
+        bool patternTitle = contains(line, "RADIATION PATTERNS");
+        if (!impedanceTitle && !efficiencyLine && !patternTitle) continue;
+        if (blocks.empty()) return fail("the solver printed results before any frequency");
+        Block& block = blocks.back();
+        if (impedanceTitle) {
+            if (block.impedance || i + 3 >= lines.size()) {
+                return fail("the solver's impedance table is not as expected");
+            }
+            auto row = tokens(lines[i + 3]);
+            auto tag = row.size() > kReactanceToken ? number(row[0]) : std::nullopt;
+            auto r = row.size() > kReactanceToken ? number(row[kResistanceToken]) : std::nullopt;
+            auto x = row.size() > kReactanceToken ? number(row[kReactanceToken]) : std::nullopt;
+            if (!tag || !r || !x || *tag != sourceTag) {
+                return fail("the solver's impedance row is not as expected");
+            }
+            block.record.resistance = *r;
+            block.record.reactance = *x;
+            block.impedance = true;
+        } else if (efficiencyLine) {
+            auto value = tokens(line.substr(line.find('=') + 1));
+            auto efficiency = value.empty() ? std::nullopt : number(value[0]);
+            if (block.efficiency || !efficiency) {
+                return fail("the solver's efficiency line is not as expected");
+            }
+            block.record.efficiencyPercent = *efficiency;
+            block.efficiency = true;
+        } else {
+            if (block.pattern) return fail("the solver printed two pattern tables");
+            size_t row = i + 1;
+            while (row < lines.size() &&
+                   !(tokens(lines[row]).size() > 0 && tokens(lines[row])[0] == "DEGREES")) {
+                ++row;
+            }
+            for (++row; row < lines.size(); ++row) {
+                auto parts = tokens(lines[row]);
+                if (parts.size() <= kTotalGainToken || !number(parts[0]) || !number(parts[1]))
+                    break;
+                auto gain = number(parts[kTotalGainToken]);
+                if (!gain) return fail("the solver's pattern table is not as expected");
+                block.record.gainsDbi.push_back(*gain);
+            }
+            block.pattern = true;
+            i = row - 1;
+        }
+    }
+
+    if (blocks.size() != static_cast<size_t>(frequencies)) {
+        return fail("the solver gave " + std::to_string(blocks.size()) + " frequencies, not " +
+                    std::to_string(frequencies));
+    }
+    for (size_t f = 0; f < blocks.size(); ++f) {
+        const Block& block = blocks[f];
+        const SolverRecord& record = block.record;
+        std::string which = "frequency " + std::to_string(f + 1);
+        if (!block.impedance || !block.efficiency || !block.pattern) {
+            return fail("the solver's results for " + which + " are incomplete");
+        }
+        if (record.gainsDbi.size() != static_cast<size_t>(points)) {
+            return fail("the solver gave " + std::to_string(record.gainsDbi.size()) +
+                        " pattern points for " + which + ", not " + std::to_string(points));
+        }
+        if (!std::isfinite(record.resistance) || !std::isfinite(record.reactance) ||
+            !std::isfinite(record.efficiencyPercent)) {
+            return fail("the solver gave a value that is not a number for " + which);
+        }
+        if (!(record.resistance > 0)) {
+            return fail("the solver gave an input resistance of 0 or below for " + which);
+        }
+        if (record.efficiencyPercent < 0 || record.efficiencyPercent > kMaxEfficiencyPercent) {
+            return fail("the solver gave an efficiency outside 0 to 100 percent for " + which);
+        }
+        bool radiates = false;
+        for (double gain : record.gainsDbi) {
+            if (!std::isfinite(gain)) {
+                return fail("the solver gave a gain that is not a number for " + which);
+            }
+            radiates = radiates || gain > kGainFloorDbi;
+        }
+        if (!radiates) return fail("the solver found no radiation at all for " + which);
+        output.records.push_back(record);
+    }
+    return output;
+}
+
+std::string engineOutputText(const std::vector<SolverRecord>& records) {
+    std::vector<std::string> lines;
+    for (const SolverRecord& record : records) {
+        std::string line = bareForm(record.resistance) + "," + bareForm(record.reactance) + "," +
+                           bareForm(record.efficiencyPercent);
+        for (double gain : record.gainsDbi)
+            line += "," + bareForm(gain);
+        lines.push_back(std::move(line));
+    }
+    return joinLines(lines);
+}
+
+}  // namespace quelmar

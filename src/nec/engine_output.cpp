@@ -1,0 +1,32 @@
+#include "nec/engine_output.h"
+
+#include "design/text_records.h"
+
+namespace quelmar {
+
+EngineOutput readEngineOutput(std::string_view text, int frequencies, int points) {
+    EngineOutput output;
+    FieldReader reader(text);
+    auto next = [&](float& target) {
+        auto value = reader.readSingle();
+        if (!value) return false;
+        target = *value;
+        ++output.fieldsRead;
+        return true;
+    };
+    for (int f = 0; f < frequencies; ++f) {
+        EngineRecord& record = output.records.emplace_back();
+        if (!next(record.zinReal) || !next(record.zinImag) || !next(record.efficiencyPercent)) {
+            return output;
+        }
+        for (int p = 0; p < points; ++p) {
+            float gain = 0;
+            if (!next(gain)) return output;
+            record.gainsDbi.push_back(gain);
+        }
+    }
+    output.complete = true;
+    return output;
+}
+
+}  // namespace quelmar

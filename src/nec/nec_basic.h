@@ -1,0 +1,15 @@
+// The basic NEC 2 calculation: input impedance, efficiency, gain and front-to-back ratio of the
+// current design from one engine run.
+#pragma once
+
+namespace quelmar {
+
+struct Session;
+
+// Clears the results, writes the deck of the basic run (necSegments per element, forward and
+// backward gain in the plane the options show), runs the engine and reads its output into the
+// design. Every failure shows its message and leaves the results cleared (a damaged output file
+// leaves what was read before the damage); an empty output file gives zeros from "Nec 2".
+void runNecBasic(Session& session);
+
+}  // namespace quelmar

@@ -1,0 +1,137 @@
+#include "nec/nec_deck.h"
+
+#include <vector>
+
+#include "design/design_commands.h"
+#include "design/file_io.h"
+#include "design/number_forms.h"
+#include "design/text_records.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr float kExtendedKernelRatio = 4;
+
+std::string pat(float value) {
+    return patternForm(value, "#0.####");
+}
+
+std::string frq(float value) {
+    return patternForm(value, "####.###");
+}
+
+std::string plain(int value) {
+    return plainForm(value);
+}
+
+// A comment card: its text on one line (line breaks and other control characters become
+// blanks) and cut to the card width.
+std::string commentCard(std::string_view mnemonic, std::string_view text) {
+    std::string card(mnemonic);
+    card += ' ';
+    for (char c : text) {
+        if (card.size() >= kNecCardWidth) break;
+        card += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+    return card;
+}
+
+std::string patternCard(const NecDeckRequest& request) {
+    bool ePlane = request.plane == "E";
+    if (request.patternPoints == 2) {
+        return ePlane ? "RP 0 1 2 1000 90 90 1 180" : "RP 0 2 1 1000 90 90 180 1";
+    }
+    return ePlane ? "RP 0 1 241 1000 90 90 1 0.75" : "RP 0 241 1 1000 90 90 0.75 1";
+}
+
+std::string frequencyCard(const DesignRecord& design, const NecDeckRequest& request) {
+    if (request.frequencySteps <= 1) {
+        return "FR 0 1 0 0  " + frq(design.frequencyMHz) + " 1 ";
+    }
+    int steps = request.frequencySteps;
+    float f1 = request.band.startMHz;
+    float step = (request.band.endMHz - f1) / static_cast<float>(steps);
+    return "FR 0 " + plain(steps + 1) + " 0 0  " + frq(f1) + "  " + plainForm(step);
+}
+
+}  // namespace
+
+bool needsExtendedKernel(const DesignRecord& design, int16_t necSegments) {
+    for (int i = 1; i <= design.elementCount && i <= kMaxElements; ++i) {
+        double segmentLength = static_cast<double>(design.elementLength[i]) / necSegments;
+        float ratio = static_cast<float>(segmentLength / design.elementDiameter[i]);
+        if (ratio <= kExtendedKernelRatio) return true;
+    }
+    return false;
+}
+
+std::string basicRunPlane(const ProgramOptions& options) {
+    return options.patternPlanes == 1 ? "H" : "E";
+}
+
+std::string necDeckText(const DesignRecord& design, const ProgramOptions& options,
+                        const NecDeckRequest& request) {
+    int count = design.elementCount < kMaxElements ? design.elementCount : kMaxElements;
+    int segments = request.segments;
+    std::vector<std::string> cards;
+    cards.push_back(commentCard("CM", design.title));
+    cards.push_back(commentCard("CM", design.lastSaved));
+    cards.push_back(commentCard("CM", design.source));
+    cards.push_back(commentCard("CE", design.comments));
+    for (int i = 1; i <= count; ++i) {
+        float halfLength = design.elementLength[i] / 2;
+        float x = design.elementSpacing[i];
+        cards.push_back("GW " + plain(i) + "  " + plain(segments) + "  " + pat(-halfLength) + "  " +
+                        pat(x) + " 0 " + pat(halfLength) + "  " + pat(x) + " 0 " +
+                        pat(design.elementDiameter[i] / 2));
+    }
+    cards.push_back("GE 0 ");
+    if (options.autoExtendedKernel && needsExtendedKernel(design, options.necSegments)) {
+        cards.push_back("EK ");
+    }
+    int feedSegment = static_cast<int>(roundHalfEven((segments + 1) / 2.0));
+    cards.push_back("EX 0  2 " + plain(feedSegment) + " 0 1 0 ");
+    if (options.conductivity != 0) {
+        for (int i = 1; i <= count; ++i) {
+            cards.push_back("LD 5 " + plain(i) + " 1 " + plain(segments) + "  " +
+                            plainForm(options.conductivity));
+        }
+    }
+    cards.push_back(frequencyCard(design, request));
+    cards.push_back(patternCard(request));
+    cards.push_back("EN ");
+    return joinLines(cards);
+}
+
+DeckWriteResult writeNecDeck(const std::string& path, const DesignRecord& design,
+                             const ProgramOptions& options, const NecDeckRequest& request) {
+    if (path.empty()) return DeckWriteResult::NoPath;
+    return writeFileAtomically(path, necDeckText(design, options, request))
+               ? DeckWriteResult::Written
+               : DeckWriteResult::Failed;
+}
+
+std::string cannotWriteFileMessage(const std::string& path) {
+    return "The file " + path + " cannot be written.";
+}
+
+bool exportNecDeck(Session& session) {
+    if (session.design.elementCount <= 1) {
+        session.ui.message(kInsufficientData);
+        return false;
+    }
+    NecDeckRequest request;
+    request.segments = session.options.necSegments;
+    request.plane = basicRunPlane(session.options);
+    std::string path = chooseNecExportFile(session);
+    if (path.empty()) return false;
+    if (writeNecDeck(path, session.design, session.options, request) != DeckWriteResult::Written) {
+        session.ui.message(cannotWriteFileMessage(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quelmar

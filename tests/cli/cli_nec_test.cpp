@@ -1,0 +1,103 @@
+// quelmar-cli with the NEC 2 engine: calc --model nec and export-nec.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "design/design_file.h"
+#include "nec/nec_deck.h"
+#include "nec/nec_test_designs.h"
+#include "support/programs.h"
+#include "support/temp_dir.h"
+
+namespace quelmar {
+namespace {
+
+using testing::binDir;
+using testing::ProgramRun;
+using testing::readFileText;
+using testing::runProgram;
+using testing::TempDir;
+using testing::twoElementDesign;
+
+// The batch front end in a program directory of its own (its engine files go there), with or
+// without the engine beside it.
+class CliNecTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy_file(binDir() + "quelmar-cli", appDir.file("quelmar-cli"));
+        std::filesystem::permissions(appDir.file("quelmar-cli"), std::filesystem::perms::owner_all);
+        ASSERT_TRUE(writeDesignFile(designPath, twoElementDesign()));
+    }
+    void addEngine() {
+        std::filesystem::create_symlink(binDir() + "lumnec2", appDir.file("lumnec2"));
+    }
+    ProgramRun cli(const std::vector<std::string>& arguments) {
+        return runProgram(appDir.file("quelmar-cli"), arguments, files.path());
+    }
+
+    TempDir appDir, files;
+    std::string designPath = files.file("two.yag");
+};
+
+TEST_F(CliNecTest, CalcWithTheEngine) {
+    addEngine();
+    ProgramRun run = cli({"calc", designPath, "--model", "nec"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "Input impedance: 9.93 - j470.11 ohms\nGain: -0.41 dBd\n"
+              "Front-to-back ratio: -0.28 dB\nEfficiency: 100.00 %\nModel: Nec 2\n");
+
+    run = cli({"calc", designPath, "--model", "nec", "--segments", "33", "--json", "--dbi"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\"gain_db\": 1.74"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"efficiency_percent\": 100, \"model\": \"Nec 2\"}"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(readFileText(appDir.file("sxinfil.nec")).find("GW  1   33 "), std::string::npos);
+}
+
+TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
+    ProgramRun run = cli({"calc", designPath, "--model", "nec"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "process create failed\nNec 2 Returned Error no. -1\n");
+}
+
+TEST_F(CliNecTest, UsageErrors) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"calc", designPath, "--model", "fast"},
+             {"calc", designPath, "--model", "nec", "--segments", "4"},
+             {"calc", designPath, "--segments", "35"},
+             {"export-nec", designPath},
+             {"export-nec", designPath, "out.nec", "--plane", "X"}}) {
+        EXPECT_EQ(cli(arguments).status, 2) << arguments.back();
+    }
+    ProgramRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("export-nec FILE.yag OUT.nec"), std::string::npos);
+    EXPECT_NE(help.output.find("--model"), std::string::npos);
+}
+
+TEST_F(CliNecTest, ExportWritesTheDeckOfFileExport) {
+    ProgramRun run = cli({"export-nec", designPath, "out.nec", "--plane", "H", "--segments", "9"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    ProgramOptions options;
+    options.necSegments = 9;
+    NecDeckRequest request;
+    request.segments = 9;
+    request.plane = "H";
+    DesignRecord design = twoElementDesign();
+    design.filePath = designPath;
+    EXPECT_EQ(readFileText(files.file("out.nec")), necDeckText(design, options, request));
+
+    EXPECT_EQ(cli({"export-nec", designPath, files.file("no folder/out.nec")}).status, 3);
+    EXPECT_EQ(cli({"export-nec", files.file("missing.yag"), "out.nec"}).status, 3);
+    DesignRecord single = twoElementDesign();
+    single.elementCount = 1;
+    ASSERT_TRUE(writeDesignFile(files.file("one.yag"), single));
+    ProgramRun refused = cli({"export-nec", files.file("one.yag"), "out.nec"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "Insufficient Data\n");
+}
+
+}  // namespace
+}  // namespace quelmar

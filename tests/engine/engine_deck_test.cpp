@@ -1,0 +1,151 @@
+#include "engine/engine_deck.h"
+
+#include <gtest/gtest.h>
+
+namespace quelmar {
+namespace {
+
+// The example deck of a 2-element design; cases below change one card of it.
+const std::vector<std::string> kCards = {
+    "CM NONE",
+    "CM NEVER",
+    "CM NONE",
+    "CE NONE",
+    "GW  1   21  -0.25  0. 0 0.25  0. 0 0.0025",
+    "GW  2   21  -0.24  0.15 0 0.24  0.15 0 0.0025",
+    "GE 0 ",
+    "EX 0  2  11 0 1 0 ",
+    "FR 0 1 0 0  144.1 1 ",
+    "RP 0 1 2 1000 90 90 1 180",
+    "EN ",
+};
+constexpr size_t kWire2 = 5, kGe = 6, kEx = 7, kFr = 8, kRp = 9, kEn = 10;
+
+std::string deckOf(std::vector<std::string> cards) {
+    std::string text;
+    for (const auto& card : cards)
+        text += card + "\r\n";
+    return text;
+}
+
+std::string deckWith(size_t index, const std::string& card) {
+    auto cards = kCards;
+    cards[index] = card;
+    return deckOf(cards);
+}
+
+std::string deckInserting(size_t index, const std::string& card) {
+    auto cards = kCards;
+    cards.insert(cards.begin() + static_cast<long>(index), card);
+    return deckOf(cards);
+}
+
+TEST(EngineDeck, AcceptsTheProgramsDecks) {
+    struct Good {
+        const char* name;
+        std::string deck;
+        int frequencies, points, segments;
+    };
+    const std::vector<Good> decks = {
+        {"example", deckOf(kCards), 1, 2, 42},
+        {"extended kernel", deckInserting(kEx, "EK "), 1, 2, 42},
+        {"copper", deckInserting(kFr, "LD 5  1 1  21   58000000"), 1, 2, 42},
+        {"H plane 241 points", deckWith(kRp, "RP 0 241 1 1000 90 90 0.75 1"), 1, 241, 42},
+        {"sweep", deckWith(kFr, "FR 0  51 0 0  144.   .06"), 51, 2, 42},
+        {"LF line ends, blank lines, text after EN",
+         "CE x\n\nGW 1 5 0 0 0 1 0 0 .001\nGE 0\n"
+         "EX 0 1 3 0 1\nFR 0 1 0 0 100\n"
+         "RP 0 1 1 1000 90 90\nEN\nanything",
+         1, 1, 5},
+    };
+    for (const auto& good : decks) {
+        SCOPED_TRACE(good.name);
+        DeckCheck check = checkEngineDeck(good.deck);
+        ASSERT_TRUE(check.deck) << check.problem;
+        EXPECT_EQ(check.deck->frequencyCount, good.frequencies);
+        EXPECT_EQ(check.deck->patternPoints, good.points);
+        EXPECT_EQ(check.deck->totalSegments, good.segments);
+    }
+}
+
+TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
+    struct Bad {
+        const char* name;
+        std::string deck;
+        const char* problemMentions;
+    };
+    const std::vector<Bad> decks = {
+        {"negative frequency", deckWith(kFr, "FR 0 1 0 0 -144.1 1"), "frequency"},
+        {"frequency 0", deckWith(kFr, "FR 0 1 0 0 0 1"), "frequency"},
+        {"sweep into negative frequencies", deckWith(kFr, "FR 0 11 0 0 10 -2"), "frequency"},
+        {"multiplying sweep", deckWith(kFr, "FR 1 3 0 0 144 2"), "FR 0"},
+        {"zero-length wire", deckWith(kWire2, "GW 2 21 0 .15 0 0 .15 0 .0025"), "length"},
+        {"no radius", deckWith(kWire2, "GW 2 21 -.24 .15 0 .24 .15 0 0"), "radius"},
+        {"no segments", deckWith(kWire2, "GW 2 0 -.24 .15 0 .24 .15 0 .0025"), "segments"},
+        {"identical wires", deckWith(kWire2, "GW 2 21 -0.25 0 0 0.25 0 0 0.0025"), "coincide"},
+        {"wires 1 mm apart", deckWith(kWire2, "GW 2 21 -0.24 .001 0 0.24 .001 0 0.0025"),
+         "coincide"},
+        {"crossing wires", deckWith(kWire2, "GW 2 21 0 -.2 0 0 .2 0 0.0025"), "coincide"},
+        {"wire defined twice", deckWith(kWire2, "GW 1 21 -0.24 0.15 0 0.24 0.15 0 0.0025"),
+         "twice"},
+        {"unknown card", deckInserting(kFr, "GN 1"), "unknown"},
+        {"card of the geometry among the controls", deckInserting(kFr, "GW 3 5 0 1 0 1 1 0 .01"),
+         "unknown"},
+        {"RP before FR",
+         deckOf({kCards[0], kCards[1], kCards[2], kCards[3], kCards[4], kCards[5], kCards[kGe],
+                 kCards[kEx], kCards[kRp], kCards[kFr], kCards[kEn]}),
+         "FR must come before RP"},
+        {"no EN", deckWith(kEn, ""), "EN"},
+        {"no FR", deckWith(kFr, "EK"), "FR"},
+        {"no source", deckWith(kEx, "EK"), "EX"},
+        {"source on a missing segment", deckWith(kEx, "EX 0 2 22 0 1 0"), "source"},
+        {"source on a missing wire", deckWith(kEx, "EX 0 3 1 0 1 0"), "source"},
+        {"no comment end", deckWith(3, "CM NONE"), "comment"},
+        {"decimal point in a whole-number field",
+         deckWith(kWire2, "GW 2 21. -.24 .15 0 .24 .15 0 .0025"), "whole number"},
+        {"text in a number field", deckWith(kFr, "FR 0 1 0 0 144,1x 1"), "not a number"},
+        {"card longer than 132 characters", deckWith(0, "CM " + std::string(130, 'x')), "132"},
+        {"card starting with a blank", deckWith(kEx, " EX 0 2 11 0 1 0"), "blank"},
+        {"ground", deckWith(kGe, "GE 1"), "free space"},
+        {"no conductivity", deckInserting(kFr, "LD 5 1 1 21 0"), "conductivity"},
+        {"too many pattern points", deckWith(kRp, "RP 0 9999999999 9999999999 1000 90 90 1 1"),
+         "too many"},
+        {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000"},
+        {"BOM before the first card", "\xEF\xBB\xBF" + deckOf(kCards), "comment"},
+        {"card after RP", deckInserting(kEn, "EK"), "RP must be the last"},
+        {"NUL inside a number", deckWith(kFr, std::string("FR 0 1 0 0 144\0x 1", 19)),
+         "control character"},
+    };
+    for (const auto& bad : decks) {
+        SCOPED_TRACE(bad.name);
+        DeckCheck check = checkEngineDeck(bad.deck);
+        EXPECT_FALSE(check.deck);
+        EXPECT_NE(check.problem.find(bad.problemMentions), std::string::npos) << check.problem;
+    }
+}
+
+TEST(EngineDeck, SolverDeckOfAPartOfTheSweep) {
+    DeckCheck check = checkEngineDeck(deckWith(kFr, "FR 0  51 0 0  144.   .06"));
+    ASSERT_TRUE(check.deck);
+    std::string whole = solverDeckText(*check.deck, 0, 51);
+    EXPECT_NE(whole.find("GE 0 \nPT -1\nEX 0  2  11 0 1 0 \nFR 0  51 0 0  144.   .06\n"),
+              std::string::npos)
+        << whole;
+
+    // The second half starts where the solver's running total gets to: 144 + .06 + .06 + ...
+    double expected = 144;
+    for (int i = 0; i < 26; ++i)
+        expected += 0.06;
+    EXPECT_EQ(sweepFrequency(*check.deck, 26), expected);
+    std::string secondHalf = solverDeckText(*check.deck, 26, 25);
+    size_t fr = secondHalf.find("FR 0 25 0 0 ");
+    ASSERT_NE(fr, std::string::npos) << secondHalf;
+    std::string fields = secondHalf.substr(fr + 12, secondHalf.find('\n', fr) - fr - 12);
+    EXPECT_EQ(std::strtod(fields.c_str(), nullptr), expected) << fields;
+    EXPECT_EQ(fields.substr(fields.find(' ')), " .06");
+    EXPECT_EQ(secondHalf.find("CM NONE"), 0u);
+    EXPECT_EQ(secondHalf.substr(secondHalf.size() - 4), "EN \n");
+}
+
+}  // namespace
+}  // namespace quelmar

@@ -1,0 +1,257 @@
+// Engine runs against small real programs that stand in for lumnec2 and fail in chosen ways.
+#include "nec/engine_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+
+#include "classic/calculation_driver.h"
+#include "classic/element_corrections.h"
+#include "design/file_io.h"
+#include "nec/nec_basic.h"
+#include "nec/nec_test_designs.h"
+#include "support/programs.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace quelmar {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+using testing::readFileText;
+using testing::ScriptedUi;
+using testing::TempDir;
+using testing::TestSession;
+using testing::twoElementDesign;
+using testing::writeScript;
+
+// Records whether the engine-running flag was up while the program yielded to the event loop.
+class ObservingUi : public ScriptedUi {
+  public:
+    void yieldToEvents() override {
+        ScriptedUi::yieldToEvents();
+        sawEngineRunning = sawEngineRunning || (session && session->engineRunning);
+    }
+    Session* session = nullptr;
+    bool sawEngineRunning = false;
+};
+
+class EngineRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session.appDir = appDir.path();
+        session.design = twoElementDesign();
+        session.options.basicCalcModel = 1;
+        ui.session = &session;
+    }
+    // The stand-in engine; it refuses to run unless the deck is in its working directory.
+    void engine(const std::string& body) {
+        writeScript(appDir, "lumnec2", "[ -f sxinfil.nec ] || exit 42\n" + body);
+    }
+    std::vector<std::string> messages() const { return ui.messageTexts(); }
+
+    TempDir appDir;
+    ObservingUi ui;
+    Session session{ui};
+};
+
+bool processGone(int pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    stat >> pidText >> name >> state;
+    return state == "Z";  // ended, waiting for its new parent to collect it
+}
+
+int readPid(const std::string& path) {
+    for (int i = 0; i < 200 && !fileExists(path); ++i)
+        usleep(10000);
+    return std::stoi(readFileText(path));
+}
+
+struct BasicRunCase {
+    const char* name;
+    std::string engineBody;
+    std::vector<std::string> messages;
+    float zinReal, zinImag, gainDb, frontToBackDb;
+    const char* model;
+};
+
+TEST_F(EngineRunTest, BasicRunOutcomes) {
+    const std::string problem = kNecDataProblem;
+    const std::vector<BasicRunCase> cases = {
+        {"complete output",
+         "printf '50,-10,99.5,7.15,-12.85\\r\\n' > sxoutfil.txt",
+         {},
+         50,
+         -10,
+         5.0f,
+         20.0f,
+         "Nec 2"},
+        {"one record per line",
+         "printf '50\\n-10\\n99.5\\n7.15\\n-12.85\\n' > sxoutfil.txt",
+         {},
+         50,
+         -10,
+         5.0f,
+         20.0f,
+         "Nec 2"},
+        {"empty output", ": > sxoutfil.txt", {}, 0, 0, 0, 0, "Nec 2"},
+        {"non-zero exit", "exit 3", {"Nec 2 Returned Error no.  3"}, 0, 0, 0, 0, "NONE"},
+        {"no output file", "exit 0", {kUnspecifiedNecError}, 0, 0, 0, 0, "NONE"},
+        {"too short", "printf '9.5,-3' > sxoutfil.txt", {problem}, 9.5f, -3, 0, 0, "NONE"},
+        {"not a number", "printf '9.5,x,100,1,2' > sxoutfil.txt", {problem}, 9.5f, 0, 0, 0, "NONE"},
+        {"too large for single precision",
+         "printf '1e39,0,100,1,2' > sxoutfil.txt",
+         {problem},
+         0,
+         0,
+         0,
+         0,
+         "NONE"},
+        {"no gain behind",
+         "printf '50,-10,99.5,7.15' > sxoutfil.txt",
+         {problem},
+         50,
+         -10,
+         7.15f,
+         0,
+         "NONE"},
+        {"unreadable output", "mkdir sxoutfil.txt", {problem}, 0, 0, 0, 0, "NONE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(appDir.file("sxoutfil.txt"));
+        ui.messages.clear();
+        session.design.gainDb = 123;  // stale results must be cleared
+        session.design.lastModelName = "Classic";
+        engine(c.engineBody);
+        runNecBasic(session);
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_FLOAT_EQ(session.design.zinReal, c.zinReal);
+        EXPECT_FLOAT_EQ(session.design.zinImag, c.zinImag);
+        EXPECT_FLOAT_EQ(session.design.gainDb, c.gainDb);
+        EXPECT_FLOAT_EQ(session.design.frontToBackDb, c.frontToBackDb);
+        EXPECT_EQ(session.design.lastModelName, c.model);
+        bool done = std::string(c.model) == "Nec 2";
+        EXPECT_EQ(session.design.lastSegments, done ? " 21" : "");
+        EXPECT_EQ(session.design.lastConductivityName, done ? "Lossless" : "");
+        EXPECT_FALSE(session.engineRunning);
+    }
+}
+
+TEST_F(EngineRunTest, GainInDbiAndEfficiency) {
+    engine("printf '50,-10,99.5,7.15,-12.85' > sxoutfil.txt");
+    session.options.gainInDbi = 1;
+    session.options.necSegments = 33;
+    session.options.conductivityName = "Copper";
+    runNecBasic(session);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FLOAT_EQ(session.design.gainDb, 7.15f);
+    EXPECT_FLOAT_EQ(session.design.frontToBackDb, 20.0f);
+    EXPECT_FLOAT_EQ(session.design.efficiencyPercent, 99.5f);
+    EXPECT_EQ(session.design.lastSegments, " 33");
+    EXPECT_EQ(session.design.lastConductivityName, "Copper");
+}
+
+TEST_F(EngineRunTest, StaleOutputIsRemovedBeforeTheEngineStarts) {
+    appDir.write("sxoutfil.txt", "50,-10,99.5,7.15,-12.85");
+    engine("[ -e sxoutfil.txt ] && exit 7\nexit 0");
+    runNecBasic(session);
+    EXPECT_EQ(messages(), std::vector<std::string>{kUnspecifiedNecError});
+    EXPECT_EQ(session.design.lastModelName, "NONE");
+}
+
+TEST_F(EngineRunTest, EngineThatCannotBeStarted) {
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "not executable" : "missing");
+        ui.messages.clear();
+        ui.busyChanges.clear();
+        ui.engineWaitChanges.clear();
+        if (present) appDir.write("lumnec2", "#!/bin/sh\nexit 0\n");  // no execute permission
+        runNecBasic(session);
+        EXPECT_EQ(messages(), (std::vector<std::string>{"process create failed",
+                                                        "Nec 2 Returned Error no. -1"}));
+        EXPECT_EQ(session.design.lastModelName, "NONE");
+        EXPECT_EQ(ui.busyChanges, (std::vector<bool>{true, false}));
+        EXPECT_EQ(ui.engineWaitChanges, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(session.engineRunning);
+    }
+}
+
+TEST_F(EngineRunTest, DeckThatCannotBeWritten) {
+    engine("exit 0");
+    session.appDir = appDir.file("gone/");
+    runNecBasic(session);
+    EXPECT_EQ(messages(), std::vector<std::string>{"The file " + session.appDir +
+                                                   "sxinfil.nec cannot be written."});
+    EXPECT_EQ(session.design.lastModelName, "NONE");
+    EXPECT_TRUE(ui.busyChanges.empty()) << "no engine was started";
+}
+
+TEST_F(EngineRunTest, GiveUpEndsTheEngineAndWhatItStarted) {
+    engine("sleep 30 &\necho $! > helper.pid\necho $$ > engine.pid\nwait");
+    ui.giveUpAfterYields = 2;
+    auto started = steady_clock::now();
+    runNecBasic(session);
+    auto took = steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Nec 2 Returned Error no. -1"});
+    EXPECT_EQ(session.design.lastModelName, "NONE");
+    EXPECT_TRUE(processGone(readPid(appDir.file("engine.pid"))));
+    int helper = readPid(appDir.file("helper.pid"));
+    for (int i = 0; i < 100 && !processGone(helper); ++i)
+        usleep(10000);
+    EXPECT_TRUE(processGone(helper));
+    EXPECT_EQ(ui.engineWaitChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ui.busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ui.sawEngineRunning);
+    EXPECT_FALSE(session.engineRunning);
+}
+
+TEST_F(EngineRunTest, WithoutGiveUpPromptTheEngineRunsToItsEnd) {
+    engine("sleep 0.3\nprintf '50,-10,99.5,7.15,-12.85' > sxoutfil.txt");
+    session.options.necTerminatePrompt = false;
+    ui.giveUpAfterYields = 0;  // a Give Up press could not come from anywhere
+    runNecBasic(session);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(session.design.lastModelName, "Nec 2");
+    EXPECT_TRUE(ui.engineWaitChanges.empty());
+    EXPECT_GE(ui.yieldCount, 1);
+}
+
+TEST_F(EngineRunTest, AQuickEngineIsNotKeptWaiting) {
+    writeScript(appDir, "lumnec2", "exit 5");
+    auto started = steady_clock::now();
+    EXPECT_EQ(runEngine(session), 5);
+    EXPECT_LT(steady_clock::now() - started, milliseconds(900));
+    writeScript(appDir, "lumnec2", "kill -9 $$");
+    EXPECT_EQ(runEngine(session), 128 + 9);
+}
+
+TEST_F(EngineRunTest, BasicCalculationRunsTheEngineWithTheEquivalentDiameter) {
+    engine("exit 0");
+    session.design.matchType = "FOLDED";
+    session.design.matchParam1 = 1;
+    session.design.matchParam2 = 0.02f;
+    session.design.matchParam3 = 0.005f;
+    float widened = matchEquivalentDiameter(session.design);
+    ASSERT_GT(widened, 0.006f);
+    runBasicCalculation(session);
+    EXPECT_EQ(messages(), std::vector<std::string>{kUnspecifiedNecError});
+    EXPECT_EQ(ui.refreshCount, 1);
+    EXPECT_FLOAT_EQ(session.design.elementDiameter[2], 0.005f);
+    std::string deck = readFileText(appDir.file("sxinfil.nec"));
+    std::string radius = patternForm(widened / 2, "#0.####");
+    EXPECT_NE(deck.find("GW  2   21  -0.24  0.15 0 0.24  0.15 0 " + radius + "\r\n"),
+              std::string::npos)
+        << deck;
+}
+
+}  // namespace
+}  // namespace quelmar

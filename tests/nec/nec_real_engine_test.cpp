@@ -1,0 +1,154 @@
+// The basic NEC 2 calculation and the convergence test with the real engine program and nec2c.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "nec/convergence_test.h"
+#include "nec/engine_run.h"
+#include "nec/nec_basic.h"
+#include "nec/nec_test_designs.h"
+#include "support/programs.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace quelmar {
+namespace {
+
+using testing::binDir;
+using testing::readFileText;
+using testing::TempDir;
+using testing::TestSession;
+using testing::twoElementDesign;
+using testing::writeScript;
+
+// A program directory of its own for each test, with the real engine in it.
+class RealEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_symlink(binDir() + "lumnec2", appDir.file("lumnec2"));
+        t.session.appDir = appDir.path();
+        t.session.design = twoElementDesign();
+        t.session.options.basicCalcModel = 1;
+    }
+    std::vector<std::string> csvLines(const std::string& path) {
+        std::string text = readFileText(path);
+        std::vector<std::string> lines;
+        size_t position = 0;
+        while (position < text.size()) {
+            size_t end = text.find("\r\n", position);
+            if (end == std::string::npos) {
+                ADD_FAILURE() << "a line does not end with CR LF";
+                break;
+            }
+            lines.push_back(text.substr(position, end - position));
+            position = end + 2;
+        }
+        return lines;
+    }
+
+    TempDir appDir;
+    TestSession t;
+};
+
+TEST_F(RealEngineTest, BasicRunGivesTheSolversFigures) {
+    // nec2c prints 9.9288E+00 -4.7011E+02 ohms, 100.00 percent, 1.74 and 2.02 dBi.
+    for (int16_t dbi : {0, 1}) {
+        SCOPED_TRACE(dbi);
+        t.session.options.gainInDbi = dbi;
+        runNecBasic(t.session);
+        const DesignRecord& d = t.session.design;
+        EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+        EXPECT_FLOAT_EQ(d.zinReal, 9.9288f);
+        EXPECT_FLOAT_EQ(d.zinImag, -470.11f);
+        EXPECT_FLOAT_EQ(d.efficiencyPercent, 100);
+        EXPECT_FLOAT_EQ(d.gainDb, dbi ? 1.74f : 1.74f - 2.15f);
+        EXPECT_FLOAT_EQ(d.frontToBackDb, 1.74f - 2.02f);
+        EXPECT_EQ(d.lastModelName, "Nec 2");
+        EXPECT_EQ(d.lastSegments, " 21");
+    }
+}
+
+TEST_F(RealEngineTest, BasicRunOfADeckTheEngineRefuses) {
+    t.session.design.elementSpacing[2] = t.session.design.elementSpacing[1];  // wires coincide
+    runNecBasic(t.session);
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Nec 2 Returned Error no.  4"});
+    EXPECT_EQ(t.session.design.lastModelName, "NONE");
+}
+
+TEST_F(RealEngineTest, ConvergenceTestWritesSixteenLines) {
+    std::vector<std::vector<std::string>> runs;
+    for (int16_t dbi : {0, 1}) {
+        t.session.options.gainInDbi = dbi;
+        std::string path = appDir.file("conv" + std::to_string(dbi) + ".csv");
+        t.ui.fileAnswers = {path};
+        runConvergenceTest(t.session);
+        EXPECT_TRUE(t.ui.messages.empty());
+        runs.push_back(csvLines(path));
+    }
+    ASSERT_EQ(runs[0].size(), 16u);
+    ASSERT_EQ(runs[1].size(), 16u);
+    EXPECT_EQ(runs[0][0], "No Seg, Gain, F/B, ZR, ZI");
+    EXPECT_EQ(t.ui.fileDialogs[0].defaultExtension, ".csv");
+    for (size_t i = 1; i < 16; ++i) {
+        SCOPED_TRACE(runs[0][i]);
+        auto fields = [](const std::string& line) {
+            std::vector<std::string> parts;
+            size_t start = 0, comma;
+            while ((comma = line.find(',', start)) != std::string::npos) {
+                parts.push_back(line.substr(start, comma - start));
+                start = comma + 1;
+            }
+            parts.push_back(line.substr(start));
+            return parts;
+        };
+        auto dbd = fields(runs[0][i]);
+        auto dbi = fields(runs[1][i]);
+        ASSERT_EQ(dbd.size(), 5u);
+        EXPECT_EQ(dbd[0], std::to_string(3 + 2 * i));
+        EXPECT_NEAR(std::stof(dbi[1]) - std::stof(dbd[1]), 2.15f, 1e-5f);
+        EXPECT_EQ(dbd[2], dbi[2]);
+        EXPECT_EQ(dbd[3], dbi[3]);
+        EXPECT_EQ(dbd[4], dbi[4]);
+        EXPECT_GT(std::stof(dbd[3]), 0);
+    }
+    // The basic run's figures, the gain worked out in single precision as 1.74 - 2.15.
+    EXPECT_EQ(runs[0][9], "21,-0.4100001,-0.28,9.9288,-470.11");
+    EXPECT_EQ(t.session.options.necSegments, 21);
+    EXPECT_EQ(t.session.design.lastModelName, "NONE") << "the design is not changed";
+}
+
+TEST_F(RealEngineTest, ConvergenceTestKeepsTheRunsBeforeAFailure) {
+    // An engine that works twice, then fails.
+    std::filesystem::remove(appDir.file("lumnec2"));
+    writeScript(
+        appDir, "lumnec2",
+        "echo run >> runs\n[ $(wc -l < runs) -le 2 ] || exit 8\nexec " + binDir() + "lumnec2");
+    std::string path = appDir.file("conv.csv");
+    t.ui.fileAnswers = {path};
+    runConvergenceTest(t.session);
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Nec 2 Returned Error no.  8"});
+    auto lines = csvLines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 2), "5,");
+    EXPECT_EQ(lines[2].substr(0, 2), "7,");
+}
+
+TEST_F(RealEngineTest, ConvergenceTestRefusals) {
+    {
+        TestSession empty;  // no elements
+        runConvergenceTest(empty.session);
+        EXPECT_EQ(empty.ui.messageTexts(), std::vector<std::string>{"Insufficient Data"});
+        EXPECT_TRUE(empty.ui.fileDialogs.empty());
+    }
+    runConvergenceTest(t.session);  // the dialog is cancelled: nothing at all
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(appDir.file("sxinfil.nec")));
+
+    t.ui.fileAnswers = {appDir.file("no such folder/conv.csv")};
+    runConvergenceTest(t.session);
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{kNecDataProblem});
+    EXPECT_FALSE(std::filesystem::exists(appDir.file("sxinfil.nec")));
+}
+
+}  // namespace
+}  // namespace quelmar
