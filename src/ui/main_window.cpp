@@ -16,6 +16,8 @@
 #include "editing/element_editing.h"
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
+#include "nec/convergence_test.h"
+#include "nec/nec_deck.h"
 #include "session.h"
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
@@ -176,7 +178,7 @@ void Quelmar5::buildMenus() {
     addEntry(file, "&New", "Newmenu", [&s] { newDesign(s); });
     addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
-    addEntry(file, "&Export", "exportit", {});
+    addEntry(file, "&Export", "exportit", [&s] { exportNecDeck(s); });
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
@@ -222,7 +224,7 @@ void Quelmar5::buildMenus() {
     addEntry(effective, "&Lshaped", "lshapedmenu", [&s] { lShapeEquivalence(s); });
     addEntry(effective, "&Folded", "foldedeffmenu", [&s] { foldedEquivalence(s); });
     addEntry(toolbox, "&Boom", "boommenu", [&s] { boomCorrection(s); });
-    addEntry(toolbox, "&Convergence Test", "convmenu", {});
+    addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
 

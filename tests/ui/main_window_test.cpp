@@ -147,7 +147,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export (off), Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
@@ -155,7 +155,7 @@ class MainWindowTest : public QObject {
             "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
             "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
-            "boommenu=&Boom, convmenu=&Convergence Test (off), dum4=-, optionmenu=&Options",
+            "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
             "hairmenu=&Hairpin (off), omegamenu=&Omega (off), lmatchmenu=Discrete &L (off), "
             "CMatchmenu=Discrete &C (off), dummy5=-, Nomatchmenu=&Direct Connection (off)",
