@@ -6,6 +6,7 @@
 
 #include "classic/element_corrections.h"
 #include "classic/impedance_kernels.h"
+#include "classic/rounded_math.h"
 #include "session.h"
 
 namespace quelmar {
@@ -65,14 +66,7 @@ std::string outOfRange() {
 
 }  // namespace refusal
 
-template <typename T>
-T sinOf(double x) {
-    return static_cast<T>(std::sin(x));
-}
-template <typename T>
-T cosOf(double x) {
-    return static_cast<T>(std::cos(x));
-}
+using namespace rounded;
 
 template <typename T>
 struct Complex {

@@ -1,4 +1,5 @@
 #include "classic/impedance_kernels.h"
+#include "classic/rounded_math.h"
 
 #include <cmath>
 #include <limits>
@@ -12,22 +13,7 @@ namespace {
 // intermediate and every result is single precision, and the functions sin, cos, sqrt and log
 // are taken in double and rounded to single; with T = double everything is double.
 
-template <typename T>
-T sinOf(double x) {
-    return static_cast<T>(std::sin(x));
-}
-template <typename T>
-T cosOf(double x) {
-    return static_cast<T>(std::cos(x));
-}
-template <typename T>
-T sqrtOf(double x) {
-    return static_cast<T>(std::sqrt(x));
-}
-template <typename T>
-T logOf(double x) {
-    return static_cast<T>(std::log(x));
-}
+using namespace rounded;
 
 template <typename T>
 using CosSinOf = std::conditional_t<std::is_same_v<T, float>, CosSinSingle, CosSinDouble>;
