@@ -7,6 +7,7 @@
 #include "classic/element_corrections.h"
 #include "classic/impedance_kernels.h"
 #include "classic/rounded_math.h"
+#include "design/design_commands.h"
 #include "session.h"
 
 namespace quelmar {
@@ -28,7 +29,7 @@ namespace refusal {
 constexpr const char* kSuffix = "; the design cannot be calculated.";
 
 std::string tooFewElements() {
-    return "Insufficient Data";
+    return kInsufficientData;
 }
 std::string tooManyElements() {
     return "The design has more than " + std::to_string(kMaxElements) + " elements" + kSuffix;
@@ -316,7 +317,7 @@ ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
 void runClassicModel(Session& session) {
     DesignRecord& design = session.design;
     if (design.elementCount < 2) {
-        session.ui.message("Insufficient Data");
+        session.ui.message(kInsufficientData);
         return;
     }
     if (!checkSpacingOrder(session)) return;

@@ -1,9 +1,6 @@
 #include "editing/help_and_exit.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "design/file_io.h"
 #include "session.h"
 
 namespace quelmar {
@@ -25,16 +22,12 @@ std::string helpTextFromFile(std::string_view contents) {
 
 std::optional<std::string> readHelpText(Session& session) {
     const std::string path = session.appDir + std::string(kHelpFileName);
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !in) {
+    const auto contents = readWholeFile(path);
+    if (!contents) {
         session.ui.message("The help file " + path + " is missing or cannot be read.");
         return std::nullopt;
     }
-    const std::string contents{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    return helpTextFromFile(contents);
+    return helpTextFromFile(*contents);
 }
 
 bool confirmExit(Session& session) {

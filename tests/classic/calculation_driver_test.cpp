@@ -5,25 +5,14 @@
 #include <cstring>
 
 #include "classic/element_corrections.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 
 namespace quelmar {
 namespace {
 
 using testing::TestSession;
-
-DesignRecord threeElements() {
-    DesignRecord d = startUpDesign();
-    d.elementCount = 3;
-    const float lengths[] = {0.50f, 0.47f, 0.44f};
-    const float spacings[] = {0, 0.2f, 0.35f};
-    for (int i = 1; i <= 3; ++i) {
-        d.elementLength[i] = lengths[i - 1];
-        d.elementSpacing[i] = spacings[i - 1];
-        d.elementDiameter[i] = 0.005f;
-    }
-    return d;
-}
+using testing::threeElementCheck;
 
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -31,7 +20,7 @@ bool sameBits(float a, float b) {
 
 TEST(CalculationDriver, OneElementIsRefusedWithoutRefresh) {
     TestSession t;
-    t.session.design = threeElements();
+    t.session.design = threeElementCheck();
     t.session.design.elementCount = 1;
     runBasicCalculation(t.session);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Insufficient Data"});
@@ -41,8 +30,8 @@ TEST(CalculationDriver, OneElementIsRefusedWithoutRefresh) {
 TEST(CalculationDriver, RodMatchWidensTheDrivenElementOnlyWhileTheModelRuns) {
     // The same design computed with element 2 as thick as the gamma match makes it.
     TestSession reference;
-    reference.session.design = threeElements();
-    DesignRecord gamma = threeElements();
+    reference.session.design = threeElementCheck();
+    DesignRecord gamma = threeElementCheck();
     gamma.matchType = "GAMMA";
     gamma.matchParam1 = 0.06f;
     gamma.matchParam2 = 0.05f;
@@ -63,14 +52,14 @@ TEST(CalculationDriver, RodMatchWidensTheDrivenElementOnlyWhileTheModelRuns) {
 
     // A plain design gives other results: the substitution really happened.
     TestSession plain;
-    plain.session.design = threeElements();
+    plain.session.design = threeElementCheck();
     runBasicCalculation(plain.session);
     EXPECT_NE(plain.session.design.zinReal, t.session.design.zinReal);
 }
 
 TEST(CalculationDriver, DiameterComesBackAfterARefusalToo) {
     TestSession t;
-    t.session.design = threeElements();
+    t.session.design = threeElementCheck();
     t.session.design.matchType = "TEE";
     t.session.design.matchParam1 = 0.1f;
     t.session.design.matchParam2 = 0.04f;
@@ -86,10 +75,10 @@ TEST(CalculationDriver, DiameterComesBackAfterARefusalToo) {
 
 TEST(CalculationDriver, BoomChangesNoResult) {
     TestSession plain;
-    plain.session.design = threeElements();
+    plain.session.design = threeElementCheck();
     runBasicCalculation(plain.session);
     TestSession boom;
-    boom.session.design = threeElements();
+    boom.session.design = threeElementCheck();
     boom.session.design.boomDiameter = 0.025f;
     boom.session.design.boomCorrectionFactor = 0.4f;
     runBasicCalculation(boom.session);

@@ -10,35 +10,20 @@
 #include <vector>
 
 #include "classic/impedance_kernels.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 
 namespace quelmar {
 namespace {
 
+using testing::designOf;
+using testing::threeElementCheck;
+using testing::twoElementCheck;
+
 constexpr Precision kPrecisions[] = {Precision::Single, Precision::Double};
 
 const char* nameOf(Precision precision) {
     return precision == Precision::Double ? "double" : "single";
-}
-
-DesignRecord design(const std::vector<float>& lengths, const std::vector<float>& spacings,
-                    float diameter = 0.005f) {
-    DesignRecord result;
-    result.frequencyMHz = 299.7925f;
-    result.elementCount = static_cast<int16_t>(lengths.size());
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        result.elementLength[i + 1] = lengths[i];
-        result.elementSpacing[i + 1] = spacings[i];
-        result.elementDiameter[i + 1] = diameter;
-    }
-    return result;
-}
-
-DesignRecord threeElements() {
-    return design({0.50f, 0.47f, 0.44f}, {0, 0.2f, 0.35f});
-}
-DesignRecord twoElements() {
-    return design({0.50f, 0.48f}, {0, 0.15f});
 }
 
 // Reflector, driven element and directors slowly getting shorter, about 0.2 m apart.
@@ -49,7 +34,7 @@ DesignRecord yagi(int count) {
         lengths.push_back(i == 1 ? 0.5f : i == 2 ? 0.47f : 0.44f - 0.002f * (i - 3));
         spacings.push_back(i == 1 ? 0 : 0.2f * (i - 1) + 0.005f * ((i * 7) % 3));
     }
-    return design(lengths, spacings);
+    return designOf(lengths, spacings);
 }
 
 // A session holding the design, computing in the given precision.
@@ -87,8 +72,8 @@ TEST(ClassicModel, GivesTheKnownFiguresInBothPrecisions) {
         float zinReal, zinImag, gainDbd, frontToBackDb;
     };
     const Case cases[] = {
-        {"three elements", threeElements(), 29.77f, -10.78f, 7.80f, 27.88f},
-        {"two elements", twoElements(), 36.10f, 37.31f, 6.52f, 10.31f},
+        {"three elements", threeElementCheck(), 29.77f, -10.78f, 7.80f, 27.88f},
+        {"two elements", twoElementCheck(), 36.10f, 37.31f, 6.52f, 10.31f},
     };
     for (const auto& c : cases) {
         for (Precision precision : kPrecisions) {
@@ -114,8 +99,8 @@ TEST(ClassicModel, GivesTheKnownFiguresInBothPrecisions) {
 TEST(ClassicModel, GainInDbiIsHigherByTwoPointOneFive) {
     for (Precision precision : kPrecisions) {
         SCOPED_TRACE(nameOf(precision));
-        Bench dbd(threeElements(), precision);
-        Bench dbi(threeElements(), precision);
+        Bench dbd(threeElementCheck(), precision);
+        Bench dbi(threeElementCheck(), precision);
         dbi.test.session.options.gainInDbi = 1;
         runClassicModel(dbd.test.session);
         runClassicModel(dbi.test.session);
@@ -154,7 +139,7 @@ TEST(ClassicModel, LeavesConsistentStateForThePatternCalculation) {
 
 // The currents solve Z I = V, with the matrix as the kernels give it.
 TEST(SolveClassic, CurrentsSolveTheImpedanceMatrixTheKernelsFill) {
-    DesignRecord d = design({0.51f, 0.47f, 0.45f, 0.43f, 0.44f}, {0, 0.15f, 0.4f, 0.7f, 0.95f});
+    DesignRecord d = designOf({0.51f, 0.47f, 0.45f, 0.43f, 0.44f}, {0, 0.15f, 0.4f, 0.7f, 0.95f});
     d.elementDiameter[3] = 0.012f;
     const int n = d.elementCount;
     for (Precision precision : kPrecisions) {
@@ -210,7 +195,7 @@ TEST(SolveClassic, SingleAndDoublePrecisionAgree) {
 
 TEST(ClassicModel, NeedsTwoElements) {
     for (int count : {0, 1}) {
-        Bench bench(threeElements());
+        Bench bench(threeElementCheck());
         bench.record().elementCount = static_cast<int16_t>(count);
         bench.record().gainDb = 5.5f;
         bench.record().lastModelName = "Nec 2";
@@ -290,7 +275,7 @@ TEST(ClassicModel, RefusesWhatItCannotSolveAndLeavesTheResultsCleared) {
     for (const auto& c : refusalCases()) {
         for (Precision precision : kPrecisions) {
             SCOPED_TRACE(::testing::Message() << c.name << ", " << nameOf(precision));
-            Bench bench(threeElements(), precision);
+            Bench bench(threeElementCheck(), precision);
             runClassicModel(bench.test.session);  // results to be cleared
             c.change(bench.record());
             runClassicModel(bench.test.session);
@@ -304,7 +289,7 @@ TEST(ClassicModel, RefusesWhatItCannotSolveAndLeavesTheResultsCleared) {
 }
 
 TEST(ClassicModel, RefusedDoublePrecisionRunHandsOnItsPreviousCurrents) {
-    Bench bench(threeElements(), Precision::Double);
+    Bench bench(threeElementCheck(), Precision::Double);
     ClassicState& state = bench.test.session.classic;
     state.elementCurrentReDouble[1] = 0.25;
     state.elementCurrentImDouble[3] = -0.125;
@@ -314,7 +299,7 @@ TEST(ClassicModel, RefusedDoublePrecisionRunHandsOnItsPreviousCurrents) {
     EXPECT_EQ(state.elementCurrentRe[1], 0.25f);
     EXPECT_EQ(state.elementCurrentIm[3], -0.125f);
 
-    Bench single(threeElements(), Precision::Single);
+    Bench single(threeElementCheck(), Precision::Single);
     single.test.session.classic.elementCurrentRe[1] = 9;
     single.record().frequencyMHz = 0;
     runClassicModel(single.test.session);
@@ -327,7 +312,7 @@ TEST(ClassicModel, LongElementsGiveFiniteResults) {
             for (Precision precision : kPrecisions) {
                 SCOPED_TRACE(::testing::Message() << "element " << element << " " << length
                                                   << " m, " << nameOf(precision));
-                Bench bench(threeElements(), precision);
+                Bench bench(threeElementCheck(), precision);
                 bench.record().elementLength[element] = length;
                 runClassicModel(bench.test.session);
                 EXPECT_TRUE(bench.messages().empty());
@@ -357,7 +342,7 @@ TEST(ClassicModel, NeverWritesNumbersThatAreNotFinite) {
     for (size_t i = 0; i < changes.size(); ++i) {
         for (Precision precision : kPrecisions) {
             SCOPED_TRACE(::testing::Message() << "change " << i << ", " << nameOf(precision));
-            Bench bench(threeElements(), precision);
+            Bench bench(threeElementCheck(), precision);
             changes[i](bench.record());
             runClassicModel(bench.test.session);
             if (bench.record().lastModelName == "Classic") {

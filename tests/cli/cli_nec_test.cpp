@@ -5,7 +5,7 @@
 
 #include "design/design_file.h"
 #include "nec/nec_deck.h"
-#include "nec/nec_test_designs.h"
+#include "support/sample_designs.h"
 #include "support/programs.h"
 #include "support/temp_dir.h"
 

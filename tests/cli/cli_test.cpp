@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "design/design_file.h"
+#include "support/sample_designs.h"
 #include "support/temp_dir.h"
 
 namespace quelmar {
@@ -35,15 +36,9 @@ class Cli : public ::testing::Test {
     }
 
     std::string design(const std::string& name, int count, float thirdSpacing = 0.35f) {
-        DesignRecord d = startUpDesign();
+        DesignRecord d = testing::threeElementCheck();
         d.elementCount = static_cast<int16_t>(count);
-        const float lengths[] = {0.50f, 0.47f, 0.44f};
-        const float spacings[] = {0, 0.2f, thirdSpacing};
-        for (int i = 1; i <= count; ++i) {
-            d.elementLength[i] = lengths[i - 1];
-            d.elementSpacing[i] = spacings[i - 1];
-            d.elementDiameter[i] = 0.005f;
-        }
+        d.elementSpacing[3] = thirdSpacing;
         d.gainDb = 1;
         std::string path = dir.file(name);
         writeDesignFile(path, d);

@@ -13,7 +13,7 @@
 #include "classic/element_corrections.h"
 #include "design/file_io.h"
 #include "nec/nec_basic.h"
-#include "nec/nec_test_designs.h"
+#include "support/sample_designs.h"
 #include "support/programs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

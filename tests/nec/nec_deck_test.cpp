@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "nec/nec_test_designs.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "nec/convergence_test.h"
 #include "nec/engine_run.h"
 #include "nec/nec_basic.h"
-#include "nec/nec_test_designs.h"
+#include "support/sample_designs.h"
 #include "support/programs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

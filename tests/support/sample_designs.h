@@ -1,9 +1,42 @@
-// Designs for tests: a Yagi of any element count with ordered spacings.
+// Designs the tests share.
 #pragma once
+
+#include <vector>
 
 #include "design/design_record.h"
 
 namespace quelmar::testing {
+
+// A start-up design with the given elements, all of one diameter.
+inline DesignRecord designOf(const std::vector<float>& lengths, const std::vector<float>& spacings,
+                             float diameter = 0.005f, float frequencyMHz = 299.7925f) {
+    DesignRecord d = startUpDesign();
+    d.frequencyMHz = frequencyMHz;
+    d.elementCount = static_cast<int16_t>(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        d.elementLength[i + 1] = lengths[i];
+        d.elementSpacing[i + 1] = spacings[i];
+        d.elementDiameter[i + 1] = diameter;
+    }
+    return d;
+}
+
+// The three-element check design: 0.50, 0.47, 0.44 m at 0, 0.2, 0.35 m, 5 mm thick, at the
+// frequency where the wavelength is 1 m.
+inline DesignRecord threeElementCheck() {
+    return designOf({0.50f, 0.47f, 0.44f}, {0, 0.2f, 0.35f});
+}
+
+// The two-element check design: 0.50 and 0.48 m at 0 and 0.15 m, 5 mm thick, at 299.7925 MHz.
+inline DesignRecord twoElementCheck() {
+    return designOf({0.50f, 0.48f}, {0, 0.15f});
+}
+
+// The NEC example: a 0.5 m reflector at 0 and a 0.48 m driven element at 0.15 m, both 5 mm
+// thick, at 144.1 MHz.
+inline DesignRecord twoElementDesign() {
+    return designOf({0.5f, 0.48f}, {0, 0.15f}, 0.005f, 144.1f);
+}
 
 // count elements at 144 MHz: reflector 1.04 m, driven element 0.99 m, directors 0.94 m
 // shortening by 5 mm each, 0.2 m apart, 6 mm thick.
