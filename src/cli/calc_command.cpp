@@ -1,0 +1,96 @@
+// quelmar-cli calc: computes a design as Calculate > Basic does and prints the results.
+#include <iostream>
+
+#include "classic/calculation_driver.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "design/design_commands.h"
+#include "design/number_forms.h"
+
+namespace quelmar::cli {
+
+namespace {
+
+void printResults(const Session& session, bool json) {
+    const DesignRecord& d = session.design;
+    if (json) {
+        std::cout << "{\"zin_real\": " << bareForm(d.zinReal)
+                  << ", \"zin_imag\": " << bareForm(d.zinImag)
+                  << ", \"gain_db\": " << bareForm(d.gainDb)
+                  << ", \"front_to_back_db\": " << bareForm(d.frontToBackDb);
+        if (d.lastModelName == "Nec 2") {
+            std::cout << ", \"efficiency_percent\": " << bareForm(d.efficiencyPercent);
+        }
+        std::cout << ", \"model\": " << jsonString(d.lastModelName) << "}\n";
+        return;
+    }
+    bool negative = d.zinImag < 0;
+    std::cout << "Input impedance: " << patternForm(d.zinReal, "0.00")
+              << (negative ? " - j" : " + j")
+              << patternForm(negative ? -d.zinImag : d.zinImag, "0.00") << " ohms\n"
+              << "Gain: " << patternForm(d.gainDb, "0.00")
+              << (session.options.gainInDbi ? " dBi\n" : " dBd\n")
+              << "Front-to-back ratio: " << patternForm(d.frontToBackDb, "0.00") << " dB\n";
+    if (d.lastModelName == "Nec 2") {
+        std::cout << "Efficiency: " << patternForm(d.efficiencyPercent, "0.00") << " %\n";
+    }
+    std::cout << "Model: " << d.lastModelName << '\n';
+}
+
+}  // namespace
+
+const Command kCalcCommand{
+    "calc", calcCommand,
+    "quelmar-cli calc FILE.yag [--model classic|nec] [--segments N] [--double] [--dbi]\n"
+    "                 [--json] [--save OUT.yag]",
+    "calc loads the design file as File > Open does, computes it as Calculate > Basic does and\n"
+    "prints the input impedance, the forward gain, the front-to-back ratio and the model; with\n"
+    "the NEC 2 engine also the efficiency.\n"
+    "  --model M      classic (default): the Classic model; nec: the NEC 2 engine lumnec2 in\n"
+    "                 this program's directory, which runs nec2c\n"
+    "  --json         print one JSON object with the keys zin_real, zin_imag, gain_db,\n"
+    "                 front_to_back_db and model (and efficiency_percent with --model nec)\n"
+    "  --save OUT.yag write the design with its new results to OUT.yag (version-5 layout)\n"};
+
+int calcCommand(const std::vector<std::string>& args) {
+    CommonOptions common;
+    std::optional<std::string> savePath;
+    bool nec = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        OptionResult taken = parseCommonOption(args, i, common, problem);
+        if (taken == OptionResult::Usage) return usageError(problem);
+        if (taken == OptionResult::Taken) continue;
+        const std::string& arg = args[i];
+        if (arg == "--save") {
+            if (i + 1 >= args.size()) return usageError("--save needs a file name");
+            savePath = args[++i];
+        } else if (arg == "--model") {
+            if (i + 1 >= args.size()) return usageError("--model needs classic or nec");
+            const std::string& model = args[++i];
+            if (model != "classic" && model != "nec") {
+                return usageError("--model needs classic or nec, not " + model);
+            }
+            nec = model == "nec";
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else {
+            return usageError("more than one design file given");
+        }
+    }
+    if (!common.designPath) return usageError("calc needs a design file");
+
+    CliUi ui;
+    Session session(ui);
+    applyCommonOptions(session, common);
+    session.options.basicCalcModel = nec ? 1 : 0;
+    if (!openDesignFile(session, *common.designPath)) return kExitFile;
+
+    runBasicCalculation(session);
+    if (session.design.lastModelName != (nec ? "Nec 2" : "Classic")) return kExitRefused;
+    printResults(session, common.json);
+    if (savePath && !saveDesignToFile(session, *savePath)) return kExitFile;
+    return kExitOk;
+}
+
+}  // namespace quelmar::cli

@@ -1,0 +1,87 @@
+#include "cli/cli_support.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "design/file_io.h"
+
+namespace quelmar::cli {
+
+MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
+                                const std::string&) {
+    std::string line;
+    for (char c : text)
+        line += (c == '\r' || c == '\n') ? ' ' : c;
+    size_t first = line.find_first_not_of(' ');
+    size_t last = line.find_last_not_of(' ');
+    std::cerr << (first == std::string::npos ? "" : line.substr(first, last - first + 1)) << '\n';
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+int usageError(const std::string& problem) {
+    std::cerr << "quelmar-cli: " << problem << "\n\n" << usageText();
+    return kExitUsage;
+}
+
+std::optional<int16_t> parseSegments(const std::string& text) {
+    int value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < 5 || value > 33 || value % 2 == 0) return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
+OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,
+                               CommonOptions& options, std::string& problem) {
+    const std::string& arg = args[i];
+    if (arg == "--double") {
+        options.doublePrecision = true;
+    } else if (arg == "--dbi") {
+        options.dbi = true;
+    } else if (arg == "--json") {
+        options.json = true;
+    } else if (arg == "--segments") {
+        auto value = i + 1 < args.size() ? parseSegments(args[++i]) : std::nullopt;
+        if (!value) {
+            problem = "--segments needs an odd number from 5 to 33";
+            return OptionResult::Usage;
+        }
+        options.segments = *value;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+        return OptionResult::NotMine;
+    } else if (!options.designPath) {
+        options.designPath = arg;
+    } else {
+        return OptionResult::NotMine;
+    }
+    return OptionResult::Taken;
+}
+
+void applyCommonOptions(Session& session, const CommonOptions& options) {
+    session.appDir = executableDirectory();
+    session.options.classicPrecision = options.doublePrecision ? 1 : 0;
+    session.options.gainInDbi = options.dbi ? 1 : 0;
+    session.options.necSegments = options.segments;
+    session.options.necTerminatePrompt = false;
+}
+
+}  // namespace quelmar::cli

@@ -1,0 +1,72 @@
+// What every command of the batch front end shares: the exit codes, the user interface that
+// writes messages to standard error, JSON texts, and the options every command reads the same way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session.h"
+#include "user_interface.h"
+
+namespace quelmar::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFile = 3;
+
+// Messages go to standard error, one line each; nothing is ever asked.
+class CliUi : public UserInterface {
+  public:
+    MessageAnswer messageBox(const std::string& text, MessageButtons buttons,
+                             const std::string& title) override;
+    std::optional<std::string> inputPrompt(const std::string&, const std::string&,
+                                           const std::string&) override {
+        return std::nullopt;
+    }
+    // The batch front end names its files on the command line: a dialog answers with that name.
+    std::string fileDialog(const FileDialogRequest&) override { return fileAnswer; }
+    void refreshDisplay() override {}
+    void setBusy(bool) override {}
+    void yieldToEvents() override {}
+    void showEngineWait(bool) override {}
+    bool engineGiveUpRequested() override { return false; }
+    void setClipboardText(const std::string&) override {}
+    void printLines(const std::vector<std::string>&, int) override {}
+
+    std::string fileAnswer;
+};
+
+// A JSON string literal of the text (control characters escaped).
+std::string jsonString(const std::string& text);
+
+// Writes "quelmar-cli: problem" and the usage text to standard error; returns kExitUsage.
+int usageError(const std::string& problem);
+
+// Segments per element as the options offer them: 5, 7, ..., 33.
+std::optional<int16_t> parseSegments(const std::string& text);
+
+// The options that most commands share. Each command parses its own arguments and hands the ones
+// it does not know to parseCommonOption.
+struct CommonOptions {
+    std::optional<std::string> designPath;
+    bool doublePrecision = false;
+    bool dbi = false;
+    bool json = false;
+    int16_t segments = 21;
+};
+
+enum class OptionResult { Taken, NotMine, Usage };
+
+// Takes args[i] (and its value, advancing i) when it is --double, --dbi, --json, --segments N or
+// the design file (the first argument that is not an option). On a usage error, problem says why.
+OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,
+                               CommonOptions& options, std::string& problem);
+
+// A session whose program directory is the executable's, with the common options applied (and
+// the engine's wait window off).
+void applyCommonOptions(Session& session, const CommonOptions& options);
+
+}  // namespace quelmar::cli

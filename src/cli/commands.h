@@ -1,0 +1,26 @@
+// The commands of the batch front end. Each lives in a file of its own (name_command.cpp) and
+// gives its usage lines and its description for the help text; main.cpp lists them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quelmar::cli {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);  // the arguments after the command's name
+    const char* usage;        // "quelmar-cli calc FILE.yag [--model classic|nec] ..."
+    const char* description;  // what it does and its own options, for --help
+};
+
+int calcCommand(const std::vector<std::string>& args);
+extern const Command kCalcCommand;
+
+int exportNecCommand(const std::vector<std::string>& args);
+extern const Command kExportNecCommand;
+
+// The whole help text: every command's usage and description, the common options, the exit codes.
+std::string usageText();
+
+}  // namespace quelmar::cli
