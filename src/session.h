@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "analysis/pattern_state.h"
+#include "analysis/sweep_state.h"
 #include "classic/classic_solver.h"
 #include "design/design_record.h"
 #include "design/number_forms.h"
@@ -20,6 +22,8 @@ struct Session {
     std::string appDir;  // the program's directory, with a trailing '/'
     ProgramOptions options;
     ClassicState classic;
+    PatternState patterns;
+    SweepState sweep;
     bool engineRunning = false;  // while true, no other command may start
     UserInterface& ui;
     std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports

@@ -1,7 +1,7 @@
 // quelmar-cli calc: computes a design as Calculate > Basic does and prints the results.
 #include <iostream>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "design/design_commands.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "classic/element_corrections.h"
 #include "design/number_forms.h"
 #include "session.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "design/number_forms.h"
 #include "session.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
 #include "session.h"

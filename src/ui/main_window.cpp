@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
 #include "editing/element_editing.h"

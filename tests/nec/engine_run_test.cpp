@@ -9,7 +9,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 #include "classic/element_corrections.h"
 #include "design/file_io.h"
 #include "nec/nec_basic.h"

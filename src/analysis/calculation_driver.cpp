@@ -1,4 +1,4 @@
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 
 #include "classic/classic_solver.h"
 #include "classic/element_corrections.h"

@@ -1,4 +1,4 @@
-#include "classic/calculation_driver.h"
+#include "analysis/calculation_driver.h"
 
 #include <gtest/gtest.h>
 

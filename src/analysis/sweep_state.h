@@ -1,0 +1,30 @@
+// The band of the last sweep or overall response and the curves of the two models over its 51
+// frequencies; the response plots and the CSV export read them.
+#pragma once
+
+#include <array>
+
+namespace quelmar {
+
+constexpr int kSweepSlots = 56;   // slots 51 to 55 are spare
+constexpr int kSweepPoints = 51;  // point i lies at sweepFromMHz + i x (to - from) / 50
+
+using SweepCurve = std::array<float, kSweepSlots>;
+
+struct SweepState {
+    float sweepFromMHz = 0;
+    float sweepToMHz = 0;
+    SweepCurve classicGainCurve{};  // a sweep's gain, or an overall response's matched gain
+    SweepCurve classicFrontToBackCurve{};
+    SweepCurve classicZinRealCurve{};
+    SweepCurve classicZinImagCurve{};
+    SweepCurve classicVswrCurve{};
+    SweepCurve necGainCurve{};  // a sweep's gain, or an overall response's matched gain
+    SweepCurve necFrontToBackCurve{};
+    SweepCurve necZinRealCurve{};
+    SweepCurve necZinImagCurve{};
+    SweepCurve necEfficiencyCurve{};
+    SweepCurve necVswrCurve{};
+};
+
+}  // namespace quelmar
