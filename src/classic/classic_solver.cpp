@@ -314,18 +314,26 @@ ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
     return solution;
 }
 
-void runClassicModel(Session& session) {
+float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi) {
+    return gainInDbi == 1 ? static_cast<float>(solution.gainDbd + kDbiOverDbd) : solution.gainDbd;
+}
+
+Precision classicPrecisionOf(int16_t classicPrecision) {
+    return classicPrecision != 0 ? Precision::Double : Precision::Single;
+}
+
+bool runClassicModel(Session& session) {
     DesignRecord& design = session.design;
     if (design.elementCount < 2) {
         session.ui.message(kInsufficientData);
-        return;
+        return false;
     }
-    if (!checkSpacingOrder(session)) return;
+    if (!checkSpacingOrder(session)) return false;
     clearResults(design);
 
     const bool doublePrecision = session.options.classicPrecision != 0;
     const ClassicSolution solution =
-        solveClassic(design, doublePrecision ? Precision::Double : Precision::Single);
+        solveClassic(design, classicPrecisionOf(session.options.classicPrecision));
     ClassicState& state = session.classic;
     if (solution.refusal) {
         // The double-precision calculation hands its currents to the single-precision arrays
@@ -337,7 +345,7 @@ void runClassicModel(Session& session) {
             }
         }
         session.ui.message(*solution.refusal);
-        return;
+        return false;
     }
 
     state.waveNumber = solution.waveNumber;
@@ -352,13 +360,12 @@ void runClassicModel(Session& session) {
 
     design.zinReal = solution.zinReal;
     design.zinImag = solution.zinImag;
-    design.gainDb = session.options.gainInDbi == 1
-                        ? static_cast<float>(solution.gainDbd + kDbiOverDbd)
-                        : solution.gainDbd;
+    design.gainDb = classicGainDb(solution, session.options.gainInDbi);
     design.frontToBackDb = solution.frontToBackDb;
     design.lastModelName = "Classic";
     design.lastSegments = "1";
     design.lastConductivityName = "Lossless";
+    return true;
 }
 
 }  // namespace quelmar
