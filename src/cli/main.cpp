@@ -13,8 +13,7 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,
-    &kExportNecCommand,
+    &kCalcCommand, &kExportNecCommand, &kPatternCommand, &kSweepCommand, &kOverallCommand,
 };
 
 constexpr const char* kCommonOptions =

@@ -5,8 +5,8 @@
 
 #include "design/design_file.h"
 #include "nec/nec_deck.h"
-#include "support/sample_designs.h"
 #include "support/programs.h"
+#include "support/sample_designs.h"
 #include "support/temp_dir.h"
 
 namespace quelmar {
@@ -60,6 +60,28 @@ TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
     ProgramRun run = cli({"calc", designPath, "--model", "nec"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "process create failed\nNec 2 Returned Error no. -1\n");
+}
+
+TEST_F(CliNecTest, PatternSweepAndOverallWithTheEngine) {
+    addEngine();
+    ProgramRun pattern = cli({"pattern", designPath, "--model", "both", "--plane", "E", "--json"});
+    EXPECT_EQ(pattern.status, 0) << pattern.output;
+    for (const char* key : {"\"classic\": {\"e\": [", "\"nec\": {\"e\": [0, ", "lobes_e"})
+        EXPECT_NE(pattern.output.find(key), std::string::npos) << key;
+    EXPECT_EQ(pattern.output.find("\"h\""), std::string::npos);
+
+    ProgramRun sweep = cli({"sweep", designPath, "--from", "144", "--to", "148", "--model", "nec"});
+    EXPECT_EQ(sweep.status, 0) << sweep.output;
+    EXPECT_EQ(sweep.output.substr(0, sweep.output.find('\n')),
+              "       MHz  Nec 2 Gain dBd  Nec 2 F/B dB  Nec 2 R ohms  Nec 2 X ohms  Nec 2 Eff. %");
+    EXPECT_NE(sweep.output.find("\n    144.00           -0.41         -0.28 "), std::string::npos)
+        << sweep.output;
+
+    ProgramRun overall = cli({"overall", designPath, "--from", "144", "--to", "148", "--model",
+                              "both", "--line-impedance", "50", "--json"});
+    EXPECT_EQ(overall.status, 0) << overall.output;
+    EXPECT_NE(overall.output.find("\"nec\": {\"matched_gain_db\": ["), std::string::npos);
+    EXPECT_NE(overall.output.find("\"classic\": {\"matched_gain_db\": ["), std::string::npos);
 }
 
 TEST_F(CliNecTest, UsageErrors) {
