@@ -13,7 +13,8 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand, &kExportNecCommand, &kPatternCommand, &kSweepCommand, &kOverallCommand,
+    &kCalcCommand,    &kExportNecCommand, &kMatchCommand,
+    &kPatternCommand, &kSweepCommand,     &kOverallCommand,
 };
 
 constexpr const char* kCommonOptions =
