@@ -1,8 +1,10 @@
 #include "analysis/matched_impedance.h"
 
 #include <cmath>
+#include <limits>
 
 #include "design/number_forms.h"
+#include "matching/match_calculators.h"
 
 namespace quelmar {
 
@@ -10,13 +12,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185308;
 
-// (p + jq) / (r + js), each part rounded to single precision.
-float complexDivReal(float p, float q, float r, float s) {
-    return static_cast<float>((double(p) * r + double(q) * s) / (double(r) * r + double(s) * s));
-}
-float complexDivImag(float p, float q, float r, float s) {
-    return static_cast<float>((double(q) * r - double(p) * s) / (double(r) * r + double(s) * s));
-}
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
 
 // The reactance of the shorted rod-and-element section: Z0s tan(beta l), l = matchParam1.
 float rodReactance(const DesignRecord& design, float f) {
@@ -36,7 +32,9 @@ Impedance rodSection(Impedance za, float n, float armK, float k) {
     const float numIm = armK * n * za.r;
     const float denRe = n * za.r;
     const float denIm = n * za.x + 2 * k;
-    return {complexDivReal(numRe, numIm, denRe, denIm), complexDivImag(numRe, numIm, denRe, denIm)};
+    // A quotient without a value (a zero denominator) stays without one: mismatchOf refuses it.
+    return {complexDivReal(numRe, numIm, denRe, denIm).value_or(kNoValue),
+            complexDivImag(numRe, numIm, denRe, denIm).value_or(kNoValue)};
 }
 
 // A shunt reactance a across the antenna: ja Za / (Za + ja).

@@ -10,6 +10,7 @@
 #include "classic/classic_solver.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
+#include "matching/match_commands.h"
 #include "nec/engine_output.h"
 #include "nec/engine_run.h"
 #include "session.h"
@@ -19,7 +20,7 @@ namespace quelmar {
 namespace {
 
 constexpr const char* kNoLineImpedance =
-    "The feed line impedance must be more than 0 ohms for an overall response; set it in a "
+    "The feed line impedance must be greater than 0 for an overall response; set it in a "
     "Toolbox > Match window first.";
 
 std::string noResistanceSeen(float frequencyMHz) {
@@ -52,8 +53,8 @@ float gridFrequency(const SweepState& sweep, int point) {
     return sweepFrequency(sweep.sweepFromMHz, sweep.sweepToMHz, point);
 }
 
-// What an overall response needs before the band: elements, a match (a direct connection when
-// there is none) and a feed line to match to.
+// What an overall response needs before the band: elements, a feed line to match to, and a
+// match (a direct connection when there is none; when that cannot be made it has said why).
 bool overallReady(Session& session) {
     if (!hasElements(session)) return false;
     const float z0 = session.design.lineImpedance;
@@ -61,6 +62,7 @@ bool overallReady(Session& session) {
         session.ui.message(kNoLineImpedance);
         return false;
     }
+    if (session.design.matchType.empty()) return directConnection(session).complete;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/matched_impedance.h"
 #include "analysis/sweep_calculation.h"
 #include "classic/element_corrections.h"
+#include "matching/match_commands.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 
@@ -180,6 +181,37 @@ TEST_F(ClassicSweepTest, OverallIsGainLessMismatchLoss) {
     EXPECT_EQ(t.session.design.gainDb, 0);  // the design's results are not touched
 }
 
+// The overall response models a freshly calculated tee or gamma match as the calculator sized
+// it: close to 1 at the design frequency (not exactly, as the response's model runs without the
+// rod's widening of the driven element).
+TEST_F(ClassicSweepTest, OverallOfAMatchJustCalculatedIsMatchedAtTheDesignFrequency) {
+    for (MatchKind kind : {MatchKind::Tee, MatchKind::Gamma}) {
+        SCOPED_TRACE(matchTypeKeyword(kind));
+        TestSession fresh;
+        fresh.session.design = testing::threeElementCheck();  // 29.77 - j10.78 ohms
+        fresh.session.design.lineImpedance = 50;
+        applyMatchFieldDefaults(fresh.session.design, kind);
+        ASSERT_TRUE(runMatchCalculator(fresh.session, kind).complete)
+            << ::testing::PrintToString(fresh.ui.messageTexts());
+        fresh.session.sweep.sweepFromMHz = 289.7925f;
+        fresh.session.sweep.sweepToMHz = 309.7925f;
+        ASSERT_TRUE(classicOverall(fresh.session, false));
+        EXPECT_EQ(sweepFrequency(289.7925f, 309.7925f, 25), 299.7925f);
+        EXPECT_LT(fresh.session.sweep.classicVswrCurve[25], 1.1f);
+        EXPECT_GT(fresh.session.sweep.classicVswrCurve[0],
+                  fresh.session.sweep.classicVswrCurve[25]);
+    }
+}
+
+TEST_F(ClassicSweepTest, EmptyMatchBecomesADirectConnection) {
+    t.session.design.matchType = "";
+    t.session.design.lineImpedance = 50;
+    band("144", "148");
+    ASSERT_TRUE(classicOverall(t.session));
+    EXPECT_EQ(t.session.design.matchType, "Direct Connection");
+    EXPECT_TRUE(t.ui.messages.empty());
+}
+
 TEST_F(ClassicSweepTest, RefusedDesignIsToldOnceAndStoresNothing) {
     t.session.design.elementSpacing[4] = t.session.design.elementSpacing[3];
     for (bool overall : {false, true}) {
@@ -203,7 +235,7 @@ TEST_F(ClassicSweepTest, OverallWithoutAFiniteVswrIsToldAndStoresNothing) {
     };
     const Case cases[] = {
         {"no line impedance", [](DesignRecord& d) { d.lineImpedance = 0; },
-         "The feed line impedance must be more than 0 ohms for an overall response; set it in a "
+         "The feed line impedance must be greater than 0 for an overall response; set it in a "
          "Toolbox > Match window first.",
          0},
         {"a shunt capacitor of 0 pF",
