@@ -11,6 +11,7 @@ namespace quelmar::cli {
 
 MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
                                 const std::string&) {
+    ++messagesShown;
     std::string line;
     for (char c : text)
         line += (c == '\r' || c == '\n') ? ' ' : c;

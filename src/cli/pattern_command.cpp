@@ -13,6 +13,9 @@ namespace quelmar::cli {
 namespace {
 
 constexpr double kDegreesPerRadian = 180 / 3.141592654;
+constexpr const char* kNoNecPattern =
+    "Nec 2 gave no pattern: the level never falls 3 dB below the forward direction, or the "
+    "engine wrote an empty result.";
 
 struct PlaneResult {
     const char* key;  // "e" or "h"
@@ -153,7 +156,14 @@ int patternCommand(const std::vector<std::string>& args) {
     // Both models always run, as the pattern command does; any failure means no pattern.
     bool done = true;
     if (runsClassic(options)) done = computeClassicPattern(session) && done;
-    if (runsNec(options)) done = computeNecPattern(session) && done;
+    if (runsNec(options)) {
+        const int shownBefore = ui.messagesShown;
+        if (!computeNecPattern(session)) {
+            done = false;
+            // The desktop program just draws nothing here; a batch run says why.
+            if (ui.messagesShown == shownBefore) ui.message(kNoNecPattern);
+        }
+    }
     if (!done) return kExitRefused;
 
     const bool e = planes != "H";

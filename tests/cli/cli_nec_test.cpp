@@ -70,6 +70,13 @@ TEST_F(CliNecTest, PatternSweepAndOverallWithTheEngine) {
         EXPECT_NE(pattern.output.find(key), std::string::npos) << key;
     EXPECT_EQ(pattern.output.find("\"h\""), std::string::npos);
 
+    // This design's H-plane stays within 0.3 dB all round: no beamwidth, so no pattern.
+    ProgramRun flat = cli({"pattern", designPath, "--model", "nec", "--plane", "H"});
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_EQ(flat.output,
+              "Nec 2 gave no pattern: the level never falls 3 dB below the forward direction, or "
+              "the engine wrote an empty result.\n");
+
     ProgramRun sweep = cli({"sweep", designPath, "--from", "144", "--to", "148", "--model", "nec"});
     EXPECT_EQ(sweep.status, 0) << sweep.output;
     EXPECT_EQ(sweep.output.substr(0, sweep.output.find('\n')),
