@@ -39,6 +39,11 @@ std::string loadFailureMessage(DesignFileStatus status, const std::string& path)
     return {};
 }
 
+std::string nonFiniteMessage(const std::string& field) {
+    return "The design was not saved: " + field +
+           " is not a finite number. Correct it and save again.";
+}
+
 std::string absolutePath(const std::string& path) {
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error);
@@ -128,6 +133,11 @@ bool saveDesignToFile(Session& session, const std::string& path) {
     DesignRecord saved = session.design;
     saved.filePath = path;
     saved.lastSaved = formatDate(session.clock());
+    if (auto field = nonFiniteField(saved)) {
+        session.ui.message(nonFiniteMessage(*field));
+        session.ui.refreshDisplay();
+        return false;
+    }
     if (!writeDesignFile(path, saved)) {
         session.ui.message(kFileNotSaved);
         session.ui.refreshDisplay();

@@ -39,8 +39,10 @@ bool openDesignFile(Session& session, const std::string& path);
 // File > Save and File > Save As.
 void saveDesign(Session& session);
 void saveDesignAs(Session& session);
-// Writes the design to path with today's date as its last-saved date and makes path its file;
-// on failure shows " *** ERROR FILE NOT SAVED ", keeps the design as it was and returns false.
+// Writes the design to path with today's date as its last-saved date and makes path its file.
+// A design holding a number that is not finite is refused with a message naming it; a file
+// that cannot be written gives " *** ERROR FILE NOT SAVED ". On failure the design and the
+// file on disk stay as they were, and the result is false.
 bool saveDesignToFile(Session& session, const std::string& path);
 
 // OK of the options dialog: the new options apply from now on and are written to the options

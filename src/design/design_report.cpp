@@ -164,9 +164,10 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
     MatchSection match = matchSection(d, target);
     if (!match.impedanceLabel.empty()) {
         lines.insert(lines.end(), match.lines.begin(), match.lines.end());
-        lines.push_back(printer
-                            ? PrintLine().text(match.impedanceLabel).number(d.lineImpedance).str()
-                            : match.impedanceLabel + bareForm(d.lineImpedance));
+        // The printer writes Z as a number item, its plain form and a blank; a report is
+        // shown, never refused, so this does not go through PrintLine::number.
+        lines.push_back(printer ? match.impedanceLabel + plainForm(d.lineImpedance) + " "
+                                : match.impedanceLabel + bareForm(d.lineImpedance));
     }
     return lines;
 }

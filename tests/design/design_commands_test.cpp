@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
+
+#include "analysis/calculation_driver.h"
 #include "design/design_file.h"
+#include "design/display_texts.h"
 #include "design/file_io.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -213,6 +219,41 @@ TEST_F(DesignCommands, FailedSavesKeepEverything) {
     EXPECT_EQ(ui.messages[1].text, kFileNotSaved);
     EXPECT_EQ(session.design.filePath, path);
     EXPECT_TRUE(session.designDirty);
+}
+
+TEST_F(DesignCommands, ADesignHoldingANumberThatIsNotFiniteIsNotSaved) {
+    const std::string path = dir.file("two.yag");
+    ASSERT_TRUE(writeDesignFile(path, twoElementDesign("On disk")));
+    const std::string onDisk = readFileText(path);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        void (*spoil)(DesignRecord&);
+        const char* field;
+    };
+    const Case cases[] = {
+        {[](DesignRecord& d) { d.elementSpacing[2] = kInfinity; }, "the spacing of element 2"},
+        {[](DesignRecord& d) { d.frequencyMHz = std::nanf(""); }, "the frequency"},
+        {[](DesignRecord& d) { d.gainDb = -kInfinity; }, "the gain"},
+        {[](DesignRecord& d) { d.matchStepUpRatio = kInfinity; }, "the match step-up ratio"},
+    };
+    for (const auto& c : cases) {
+        TestSession edit;
+        DesignRecord& d = edit.session.design;
+        d = twoElementDesign("Edited");
+        d.filePath = path;
+        d.lastSaved = "01-01-2020";
+        c.spoil(d);
+        edit.session.designDirty = true;
+        saveDesign(edit.session);
+        EXPECT_EQ(edit.ui.messageTexts(),
+                  std::vector<std::string>{std::string("The design was not saved: ") + c.field +
+                                           " is not a finite number. Correct it and save again."});
+        EXPECT_TRUE(edit.session.designDirty);
+        EXPECT_EQ(d.lastSaved, "01-01-2020");
+        EXPECT_FALSE(writeDesignFile(path, d));  // the writer refuses it on its own too
+        EXPECT_EQ(readFileText(path), onDisk) << c.field;
+    }
+    EXPECT_EQ(dir.fileCount(), 1u);
 }
 
 TEST_F(DesignCommands, NewOptionsApplyEvenWhenTheirFileCannotBeWritten) {
