@@ -97,7 +97,13 @@ void startUp(Session& session, const std::string& appDir,
     session.ui.refreshDisplay();
 }
 
+bool mayDiscardChanges(Session& session, const char* question) {
+    return !session.designDirty ||
+           session.ui.messageBox(question, MessageButtons::YesNo, "") == MessageAnswer::Yes;
+}
+
 void newDesign(Session& session) {
+    if (!mayDiscardChanges(session, kNewQuestion)) return;
     resetToNewDesign(session.design);
     session.designDirty = true;
     session.ui.refreshDisplay();
@@ -117,11 +123,7 @@ bool openDesignFile(Session& session, const std::string& path) {
 }
 
 void openDesign(Session& session) {
-    if (session.designDirty &&
-        session.ui.messageBox("Data not saved, Do you wish to continue?", MessageButtons::OkCancel,
-                              "") != MessageAnswer::Ok) {
-        return;
-    }
+    if (!mayDiscardChanges(session, kOpenQuestion)) return;
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;

@@ -27,10 +27,19 @@ std::string chooseCsvExportFile(Session& session);
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath);
 
-// File > New, without asking about unsaved changes.
+inline constexpr const char* kNewQuestion =
+    "Data not saved, Do you really want to start a new design?";
+inline constexpr const char* kOpenQuestion =
+    "Data not saved, Do you really want to open another design?";
+
+// True when the design has no unsaved changes, or when the user answers Yes to the question
+// (a Yes/No message box) about losing them.
+bool mayDiscardChanges(Session& session, const char* question);
+
+// File > New. With unsaved changes it first asks kNewQuestion (Yes/No); No keeps everything.
 void newDesign(Session& session);
 
-// File > Open.
+// File > Open. With unsaved changes it first asks kOpenQuestion (Yes/No); No keeps everything.
 void openDesign(Session& session);
 // Loads one design file as Open does (no gain shown until the next calculation); on failure
 // shows why, keeps the current design and returns false.

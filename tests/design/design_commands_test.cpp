@@ -109,17 +109,35 @@ TEST_F(DesignCommands, NewKeepsTheBoomAndMarksTheDesignChanged) {
     EXPECT_EQ(ui.refreshCount, 1);
 }
 
+TEST_F(DesignCommands, NewAsksAboutUnsavedWorkAndNoKeepsIt) {
+    session.design = twoElementDesign("Mine");
+    session.designDirty = true;
+    ui.messageAnswers = {MessageAnswer::No};
+    newDesign(session);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you really want to start a new design?");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(session.design.title, "Mine");
+    EXPECT_EQ(session.design.elementCount, 2);
+    EXPECT_TRUE(session.designDirty);
+
+    newDesign(session);  // Yes
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(session.design.title, "NONE");
+    EXPECT_EQ(session.design.elementCount, 0);
+}
+
 TEST_F(DesignCommands, OpenAsksAboutUnsavedWork) {
     session.design = twoElementDesign("Mine");
     session.designDirty = true;
-    ui.messageAnswers = {MessageAnswer::Cancel};
+    ui.messageAnswers = {MessageAnswer::No};
     openDesign(session);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you wish to continue?");
-    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you really want to open another design?");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(ui.fileDialogs.empty());
 
-    // OK, then a cancelled dialog: nothing changes, the design is still unsaved.
+    // Yes, then a cancelled dialog: nothing changes, the design is still unsaved.
     openDesign(session);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].title, "Open a Yagi file ...");
