@@ -178,6 +178,9 @@ void saveDesignAs(Session& session) {
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {
+    // The shown gain was computed in the old unit; it moves to the new one with its label.
+    float& gain = session.design.gainDb;
+    if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
     session.options = newOptions;
     return writeOptionsFile(session.appDir, session.options);
 }

@@ -55,7 +55,8 @@ void saveDesignAs(Session& session);
 bool saveDesignToFile(Session& session, const std::string& path);
 
 // OK of the options dialog: the new options apply from now on and are written to the options
-// file; false (with nothing shown) when the file could not be written.
+// file; false (with nothing shown) when the file could not be written. A new gain unit
+// converts the design's last gain (by 2.15 dB), so that figure and unit agree.
 bool writeOptions(Session& session, const ProgramOptions& newOptions);
 
 }  // namespace quelmar

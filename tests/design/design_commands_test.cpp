@@ -286,6 +286,38 @@ TEST_F(DesignCommands, NewOptionsApplyEvenWhenTheirFileCannotBeWritten) {
     EXPECT_EQ(session.options.necSegments, 7);
 }
 
+TEST_F(DesignCommands, ANewGainUnitConvertsTheLastGain) {
+    session.appDir = dir.path();
+    session.design = testing::threeElementCheck();
+    runBasicCalculation(session);  // in dBd
+    const float dbd = session.design.gainDb;
+    ASSERT_GT(dbd, 1);
+    ProgramOptions o;
+    o.gainInDbi = 1;
+    writeOptions(session, o);
+
+    // The same figure as a calculation in dBi, and the label that goes with it.
+    TestSession inDbi;
+    inDbi.session.options.gainInDbi = 1;
+    inDbi.session.design = testing::threeElementCheck();
+    runBasicCalculation(inDbi.session);
+    EXPECT_EQ(session.design.gainDb, inDbi.session.design.gainDb);
+    const std::string shown = "Gain: " + patternForm(inDbi.session.design.gainDb, "###0.0#");
+    EXPECT_EQ(displayTexts(session.design, session.options, {}).gain, shown + " dBi");
+
+    o.necSegments = 7;  // the unit stays: so does the gain
+    writeOptions(session, o);
+    EXPECT_EQ(session.design.gainDb, inDbi.session.design.gainDb);
+    o.gainInDbi = 0;
+    writeOptions(session, o);
+    EXPECT_NEAR(session.design.gainDb, dbd, 1e-5);
+
+    session.design.gainDb = 0;  // no result stays no result
+    o.gainInDbi = 1;
+    writeOptions(session, o);
+    EXPECT_EQ(session.design.gainDb, 0);
+}
+
 TEST_F(DesignCommands, TheFourFileDialogs) {
     session.appDir = dir.path();
     chooseNecExportFile(session);
