@@ -2,6 +2,7 @@
 
 #include "design/design_commands.h"
 #include "design/display_texts.h"
+#include "design/text_encoding.h"
 #include "design/text_records.h"
 #include "session.h"
 
@@ -87,8 +88,11 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
     if (d.lastSaved != "NONE") {
         lines.push_back("     FILE: " + d.filePath + "       LAST SAVED: " + d.lastSaved);
     }
-    if (d.title != "NONE") lines.push_back("     TITLE: " + d.title + "     SOURCE: " + d.source);
-    if (d.comments != "NONE") lines.push_back("     COMMENTS: " + d.comments);
+    if (d.title != "NONE") {
+        lines.push_back("     TITLE: " + shownDesignText(d.title) +
+                        "     SOURCE: " + shownDesignText(d.source));
+    }
+    if (d.comments != "NONE") lines.push_back("     COMMENTS: " + shownDesignText(d.comments));
     lines.push_back("     PRINTED " + formatDate(now) + "    " + formatTime(now));
     empty(2);
 
