@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/file_io.h"
 #include "design/number_forms.h"
@@ -122,6 +123,7 @@ bool exportNecDeck(Session& session) {
         session.ui.message(kInsufficientData);
         return false;
     }
+    if (!checkDesignInput(session)) return false;
     NecDeckRequest request;
     request.segments = session.options.necSegments;
     request.plane = basicRunPlane(session.options);

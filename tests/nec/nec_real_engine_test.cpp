@@ -6,8 +6,8 @@
 #include "nec/convergence_test.h"
 #include "nec/engine_run.h"
 #include "nec/nec_basic.h"
-#include "support/sample_designs.h"
 #include "support/programs.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +69,8 @@ TEST_F(RealEngineTest, BasicRunGivesTheSolversFigures) {
 }
 
 TEST_F(RealEngineTest, BasicRunOfADeckTheEngineRefuses) {
-    t.session.design.elementSpacing[2] = t.session.design.elementSpacing[1];  // wires coincide
+    // 6 mm apart, the 5 mm wires clear each other, but too narrowly for the solver.
+    t.session.design.elementSpacing[2] = 0.006f;
     runNecBasic(t.session);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Nec 2 Returned Error no.  4"});
     EXPECT_EQ(t.session.design.lastModelName, "NONE");
