@@ -1,5 +1,7 @@
 #include "nec/nec_deck.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "design/design_checks.h"
@@ -15,12 +17,33 @@ namespace {
 
 constexpr float kExtendedKernelRatio = 4;
 
+// The deck's numbers keep their fixed forms wherever those hold the value within 0.1 %; smaller
+// values (a 10 GHz design's radii, a frequency below 1 MHz) are written with up to seven
+// significant digits instead of losing their size to the rounding.
+constexpr double kFixedFormTolerance = 1e-3;
+
+std::string deckNumber(float value, std::string_view pattern) {
+    std::string fixed = patternForm(value, pattern);
+    double written = leadingNumber(fixed);
+    if (std::abs(written - value) <= kFixedFormTolerance * std::abs(value)) return fixed;
+    return bareForm(value);
+}
+
 std::string pat(float value) {
-    return patternForm(value, "#0.####");
+    return deckNumber(value, "#0.####");
 }
 
 std::string frq(float value) {
-    return patternForm(value, "####.###");
+    return deckNumber(value, "####.###");
+}
+
+// Half a diameter; never 0 for a diameter that is not (halving the smallest float gives 0).
+float radiusOf(float diameter) {
+    float radius = diameter / 2;
+    if (radius == 0 && diameter != 0) {
+        radius = std::copysign(std::numeric_limits<float>::denorm_min(), diameter);
+    }
+    return radius;
 }
 
 std::string plain(int value) {
@@ -86,7 +109,7 @@ std::string necDeckText(const DesignRecord& design, const ProgramOptions& option
         float x = design.elementSpacing[i];
         cards.push_back("GW " + plain(i) + "  " + plain(segments) + "  " + pat(-halfLength) + "  " +
                         pat(x) + " 0 " + pat(halfLength) + "  " + pat(x) + " 0 " +
-                        pat(design.elementDiameter[i] / 2));
+                        pat(radiusOf(design.elementDiameter[i])));
     }
     cards.push_back("GE 0 ");
     if (options.autoExtendedKernel && needsExtendedKernel(design, options.necSegments)) {

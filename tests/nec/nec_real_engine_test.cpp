@@ -1,6 +1,7 @@
 // The basic NEC 2 calculation and the convergence test with the real engine program and nec2c.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "nec/convergence_test.h"
@@ -17,6 +18,7 @@ namespace {
 using testing::binDir;
 using testing::readFileText;
 using testing::TempDir;
+using testing::tenGigahertzDesign;
 using testing::TestSession;
 using testing::twoElementDesign;
 using testing::writeScript;
@@ -66,6 +68,22 @@ TEST_F(RealEngineTest, BasicRunGivesTheSolversFigures) {
         EXPECT_EQ(d.lastModelName, "Nec 2");
         EXPECT_EQ(d.lastSegments, " 21");
     }
+}
+
+TEST_F(RealEngineTest, ASmallDesignAgreesWithItsScaledUpCopy) {
+    auto run = [&](const DesignRecord& design) {
+        t.session.design = design;
+        runNecBasic(t.session);
+        EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+        EXPECT_EQ(t.session.design.lastModelName, "Nec 2");
+        return t.session.design;
+    };
+    const DesignRecord small = run(tenGigahertzDesign());
+    const DesignRecord large = run(tenGigahertzDesign(1000));
+    EXPECT_NEAR(small.zinReal, large.zinReal, 1e-3 * std::abs(large.zinReal));
+    EXPECT_NEAR(small.zinImag, large.zinImag, 1e-3 * std::abs(large.zinImag));
+    EXPECT_NEAR(small.gainDb, large.gainDb, 0.011);
+    EXPECT_NEAR(small.frontToBackDb, large.frontToBackDb, 0.011);
 }
 
 TEST_F(RealEngineTest, BasicRunOfADeckTheEngineRefuses) {
