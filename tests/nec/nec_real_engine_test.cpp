@@ -139,9 +139,9 @@ TEST_F(RealEngineTest, ConvergenceTestWritesSixteenLines) {
 TEST_F(RealEngineTest, ConvergenceTestKeepsTheRunsBeforeAFailure) {
     // An engine that works twice, then fails.
     std::filesystem::remove(appDir.file("lumnec2"));
-    writeScript(
-        appDir, "lumnec2",
-        "echo run >> runs\n[ $(wc -l < runs) -le 2 ] || exit 8\nexec " + binDir() + "lumnec2");
+    writeScript(appDir, "lumnec2",
+                "echo run >> " + appDir.file("runs") + "\n[ $(wc -l < " + appDir.file("runs") +
+                    ") -le 2 ] || exit 8\nexec " + binDir() + "lumnec2");
     std::string path = appDir.file("conv.csv");
     t.ui.fileAnswers = {path};
     runConvergenceTest(t.session);
