@@ -24,6 +24,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
+using testing::processEnds;
 using testing::readFileText;
 using testing::ScriptedUi;
 using testing::TempDir;
@@ -84,14 +85,6 @@ class EngineRunTest : public ::testing::Test {
     ObservingUi ui;
     Session session{ui};
 };
-
-bool processGone(int pid) {
-    if (kill(pid, 0) != 0) return errno == ESRCH;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidText, name, state;
-    stat >> pidText >> name >> state;
-    return state == "Z";  // ended, waiting for its new parent to collect it
-}
 
 int readPid(const std::string& path) {
     for (int i = 0; i < 200 && !fileExists(path); ++i)
@@ -244,11 +237,8 @@ TEST_F(EngineRunTest, GiveUpEndsTheEngineAndWhatItStarted) {
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(messages(), std::vector<std::string>{"Nec 2 Returned Error no. -1"});
     EXPECT_EQ(session.design.lastModelName, "NONE");
-    EXPECT_TRUE(processGone(readPid(appDir.file("engine.pid"))));
-    int helper = readPid(appDir.file("helper.pid"));
-    for (int i = 0; i < 100 && !processGone(helper); ++i)
-        usleep(10000);
-    EXPECT_TRUE(processGone(helper));
+    EXPECT_TRUE(processEnds(readPid(appDir.file("engine.pid"))));
+    EXPECT_TRUE(processEnds(readPid(appDir.file("helper.pid"))));
     EXPECT_EQ(ui.engineWaitChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(ui.busyChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(ui.sawEngineRunning);

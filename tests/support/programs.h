@@ -2,10 +2,14 @@
 // folder to stand in for a program that fails in a chosen way.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +68,21 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     run.status = status.value_or(-1);
     run.output = readFileText(logs.file("output"));
     return run;
+}
+
+// True once the process has ended (a zombie waiting for its parent counts as ended), waiting up
+// to the given time for it.
+inline bool processEnds(int pid, std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (true) {
+        if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        stat >> pidText >> name >> state;
+        if (state == "Z") return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(10000);
+    }
 }
 
 }  // namespace quelmar::testing
