@@ -21,15 +21,16 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// What the solver costs on one core, measured here (bench/nec_bench, solverCost): about 1E-9 s
-// per frequency and cubed segment (filling and solving the matrix), 2E-6 s per pattern point and
-// 6E-8 s more per point and segment (the field sums and the printed rows), and 2E-3 s per
-// frequency beside. The limit allows ten times that, and some seconds for starting up.
+// What the solver costs on one core of a busy two-core machine, measured with
+// bench/nec_bench (solverCost): about 2E-9 s per frequency and cubed segment (filling and
+// solving the matrix), 1.2E-7 s per pattern point and segment and 2E-6 s more per point (the
+// field sums and the printed rows), and 2E-3 s per frequency beside. The limit allows ten times
+// that, and some seconds for starting up.
 constexpr double kBaseSeconds = 5;
 constexpr double kSecondsPerFrequency = 2e-3;
-constexpr double kSecondsPerCubedSegment = 1e-9;
+constexpr double kSecondsPerCubedSegment = 2e-9;
 constexpr double kSecondsPerPatternPoint = 2e-6;
-constexpr double kSecondsPerPatternPointSegment = 6e-8;
+constexpr double kSecondsPerPatternPointSegment = 1.2e-7;
 constexpr double kCostMargin = 10;
 constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 // How often the engine looks at the stop request and the clock while the solver runs.
