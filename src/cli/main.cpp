@@ -15,6 +15,7 @@ namespace {
 const Command* const kCommands[] = {
     &kCalcCommand,
     &kExportNecCommand,
+    &kMatchCommand,
 };
 
 constexpr const char* kCommonOptions =

@@ -111,6 +111,7 @@ void scaleDesign(Session& session) {
         d.elementSpacing[i] = d.elementSpacing[i] * spacingFactor;
     }
     d.frequencyMHz = fn;
+    session.designDirty = true;
     runBasicCalculation(session);
     d.scaleDiameter = dn;
     session.ui.refreshDisplay();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "design/design_commands.h"
 #include "design/design_file.h"
 #include "editing/element_editing.h"
+#include "matching/match_commands.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
 #include "support/sample_designs.h"
@@ -51,7 +53,15 @@ struct CheckedSession {
     }
     void expectUnchanged(const DesignRecord& before) const {
         const DesignRecord& d = t.session.design;
-        EXPECT_EQ(designFileText(d), designFileText(before));
+        // Bit for bit, so that a frequency or length that is not a number compares too.
+        EXPECT_EQ(d.elementCount, before.elementCount);
+        EXPECT_EQ(std::memcmp(&d.frequencyMHz, &before.frequencyMHz, sizeof(float)), 0);
+        for (const auto field : {&DesignRecord::elementLength, &DesignRecord::elementSpacing,
+                                 &DesignRecord::elementDiameter}) {
+            EXPECT_EQ(std::memcmp((d.*field).data(), (before.*field).data(),
+                                  sizeof(float) * kElementSlots),
+                      0);
+        }
         EXPECT_EQ(d.zinReal, 30);
         EXPECT_EQ(d.gainDb, 7.5f);
         EXPECT_EQ(d.lastModelName, "Classic");
@@ -161,6 +171,7 @@ TEST(DesignChecks, AFileWithFrequencyZeroLoadsButEveryCommandThatNeedsItRefuses)
         {"Add Element", addElement},
         {"Scale", scaleDesign},
         {"Boom correction", boomCorrection},
+        {"Gamma match", [](Session& s) { runMatchCalculator(s, MatchKind::Gamma); }},
         {"File > Export", [](Session& s) { exportNecDeck(s); }},
         {"Convergence Test", runConvergenceTest},
     };

@@ -1,0 +1,69 @@
+#include "analysis/lobe_analysis.h"
+
+#include <algorithm>
+
+#include "design/number_forms.h"
+#include "drawing/canvas.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr float kPi = 3.141592654f;
+
+}  // namespace
+
+float dbDown(float patternValue) {
+    return std::clamp(60.0f - patternValue, 0.0f, 60.0f);
+}
+
+LobeFigures analyseLobes(const PatternArray& pattern, int16_t sidelobeFloorDb, Canvas* canvas,
+                         int colourIndex) {
+    const bool drawing = canvas != nullptr && colourIndex > 0;
+    if (drawing) canvas->setColour(colourIndex);
+    float strongest = 100;
+    float sum = 0;
+    int16_t count = 0;
+    float previousD = 0;
+    bool wasRising = false;
+    bool inLobe = false;
+    const float step = kPi / 240.0f;
+    float theta = 0;
+    double previousX = 0;
+    double previousY = 0;
+    float d = 0;
+    for (int j = 0; j < kPatternDirections; ++j) {
+        d = dbDown(pattern[j]);
+        bool rising = d < previousD;
+        if (rising && !wasRising) inLobe = true;
+        if (wasRising && !rising) {
+            inLobe = false;
+            if (previousD < static_cast<float>(sidelobeFloorDb)) {
+                ++count;
+                sum += previousD;
+                strongest = std::min(strongest, previousD);
+            }
+        }
+        double x = roundHalfEven(3.0 * (static_cast<double>(theta) * 180.0 / 3.141592654) + 50.0);
+        double y = (3.0 * d + 4.0) * 1.875;
+        if (drawing && j > 0) canvas->line(previousX, previousY, x, y);
+        previousX = x;
+        previousY = y;
+        previousD = d;
+        wasRising = rising;
+        theta += step;
+    }
+    if (inLobe) {
+        ++count;
+        sum += d;
+        strongest = std::min(strongest, d);
+    }
+    if (count == 0) {
+        count = 1;
+        sum = d;
+        strongest = d;
+    }
+    return LobeFigures{strongest, sum / count, count};
+}
+
+}  // namespace quelmar
