@@ -87,14 +87,17 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
     std::string outputPath = folderPrefix + std::string(kNecOutputFile);
     removeFile(outputPath);  // an old result must never pass for this run's
 
-    std::error_code sizeError;
-    auto deckSize = std::filesystem::file_size(deckPath, sizeError);
-    if (!sizeError && deckSize > kMaxDeckBytes) {
-        return failure(EngineExit::NoDeck, "cannot read " + deckPath + ": it is larger than " +
-                                               std::to_string(kMaxDeckBytes / kMegabyte) + " MB");
+    auto deckText = readWholeFile(deckPath, kMaxDeckBytes);  // a larger deck is never read
+    if (!deckText) {
+        std::error_code sizeError;
+        bool tooLarge = std::filesystem::file_size(deckPath, sizeError) > kMaxDeckBytes;
+        return failure(
+            EngineExit::NoDeck,
+            "cannot read " + deckPath +
+                (!sizeError && tooLarge
+                     ? ": it is larger than " + std::to_string(kMaxDeckBytes / kMegabyte) + " MB"
+                     : ""));
     }
-    auto deckText = readWholeFile(deckPath);
-    if (!deckText) return failure(EngineExit::NoDeck, "cannot read " + deckPath);
     DeckCheck check = checkEngineDeck(*deckText);
     if (!check.deck) return failure(EngineExit::BadDeck, "deck refused: " + check.problem);
     const CheckedDeck& deck = *check.deck;
