@@ -2,6 +2,7 @@
 
 #include "analysis/classic_pattern.h"
 #include "classic/classic_solver.h"
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
 #include "nec/engine_output.h"
@@ -110,11 +111,14 @@ void runNecPatternPlane(Session& session, const std::string& planeLetter,
 
 bool computeNecPattern(Session& session) {
     DesignRecord& design = session.design;
-    clearResults(design);
     if (design.elementCount < 2) {
+        clearResults(design);
         session.ui.message(kInsufficientData);
         return false;
     }
+    // Input the models cannot take is refused before any deck is written and changes nothing.
+    if (!checkDesignInput(session)) return false;
+    clearResults(design);
     PatternState& p = session.patterns;
     const int16_t planes = session.options.patternPlanes;
     float widthE = 0;

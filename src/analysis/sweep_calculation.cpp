@@ -8,6 +8,7 @@
 #include "analysis/frequency_band.h"
 #include "analysis/matched_impedance.h"
 #include "classic/classic_solver.h"
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
 #include "matching/match_commands.h"
@@ -67,8 +68,15 @@ bool overallReady(Session& session) {
 }
 
 // One engine run over the band (forward and backward gain at each of the 51 frequencies): the
-// 51 records, or nothing once the failure has been shown.
+// 51 records, or nothing once the failure has been shown. The design is checked as the models
+// check it, at the lowest frequency of the band, before any deck is written.
 std::optional<std::vector<EngineRecord>> engineRecordsOverBand(Session& session) {
+    DesignRecord atBandStart = session.design;
+    atBandStart.frequencyMHz = session.sweep.sweepFromMHz;
+    if (auto fault = designInputFault(atBandStart)) {
+        session.ui.message(*fault);
+        return std::nullopt;
+    }
     NecDeckRequest request;
     request.segments = session.options.necSegments;
     request.patternPoints = 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "design/design_checks.h"
 #include "design/number_forms.h"
 #include "session.h"
 #include "toolbox/prompt_number.h"
@@ -127,6 +128,7 @@ void foldedEquivalence(Session& session) {
 
 void boomCorrection(Session& session) {
     DesignRecord& d = session.design;
+    if (!checkFrequency(session)) return;  // the correction is a fraction of the wavelength
     if (d.boomDiameter == 0) {
         d.boomDiameter =
             d.elementSpacing[std::clamp<int>(d.elementCount, 0, kMaxElements)] / 200 + 0.015f;

@@ -26,6 +26,7 @@ void foldedEquivalence(Session& session);
 
 // Toolbox > Boom: asks for the boom diameter (proposing one from the boom length when there is
 // no boom yet) and sets the correction factor; 0, an empty answer or Cancel removes the boom.
+// A frequency that is not a number above 0 is refused with its message before anything.
 void boomCorrection(Session& session);
 
 }  // namespace quelmar

@@ -11,6 +11,7 @@
 #include "analysis/matched_impedance.h"
 #include "analysis/pattern_calculation.h"
 #include "analysis/sweep_calculation.h"
+#include "design/design_checks.h"
 #include "support/programs.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
@@ -129,6 +130,42 @@ TEST_F(NecAnalysisTest, PatternFromAnEngineOutputThatFails) {
     }
     EXPECT_FLOAT_EQ(t.session.design.zinReal, 50);  // what was read stays
     EXPECT_FLOAT_EQ(t.session.design.gainDb, 7.5f);
+}
+
+TEST_F(NecAnalysisTest, InputTheModelsRefuseWritesNoDeckAndChangesNothing) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Session&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"positions out of order",
+         [](Session& s) { s.design.elementSpacing[3] = s.design.elementSpacing[2]; },
+         " Spacings  2 and  3 are the same, this is not allowed. !"},
+        {"a band from below 0 MHz", [](Session& s) { s.sweep.sweepFromMHz = -4; },
+         kBadDesignFrequency},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSession fresh;
+        fresh.session.appDir = appDir.path();
+        fresh.session.design = testing::yagiDesign(5);
+        fresh.session.design.gainDb = 5;
+        fresh.session.design.lineImpedance = 50;
+        fresh.session.design.matchType = "NONE";
+        fresh.session.sweep.sweepFromMHz = 144;
+        fresh.session.sweep.sweepToMHz = 148;
+        c.spoil(fresh.session);
+        const bool bandOnly = c.message == kBadDesignFrequency;
+        if (!bandOnly) {
+            EXPECT_FALSE(computeNecPattern(fresh.session));
+        }
+        EXPECT_FALSE(necSweep(fresh.session, false));
+        EXPECT_FALSE(necOverall(fresh.session, false));
+        EXPECT_EQ(fresh.ui.messageTexts(), std::vector<std::string>(bandOnly ? 2 : 3, c.message));
+        EXPECT_FALSE(std::filesystem::exists(appDir.file("sxinfil.nec")));
+        EXPECT_EQ(fresh.session.design.gainDb, 5);
+    }
 }
 
 TEST_F(NecAnalysisTest, SweepGivesTheSameFrontToBackInDbdAndDbi) {

@@ -7,7 +7,7 @@
 #include "analysis/frequency_band.h"
 #include "analysis/matched_impedance.h"
 #include "analysis/sweep_calculation.h"
-#include "classic/element_corrections.h"
+#include "design/design_checks.h"
 #include "matching/match_commands.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
