@@ -10,6 +10,7 @@
 #include "design/design_record.h"
 #include "design/number_forms.h"
 #include "design/program_options.h"
+#include "optimise/genetic_state.h"
 #include "user_interface.h"
 
 namespace quelmar {
@@ -24,6 +25,7 @@ struct Session {
     ClassicState classic;
     PatternState patterns;
     SweepState sweep;
+    GeneticState genetic;        // the genetic optimiser's parameters, population and scores
     bool engineRunning = false;  // while true, no other command may start
     UserInterface& ui;
     std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports

@@ -72,6 +72,20 @@ bool computeClassicPattern(Session& session) {
     return true;
 }
 
+float necPatternFromRecord(const EngineRecord& record, PatternArray& patternArray) {
+    // The engine's forward gain in dBi, unconverted: the pattern is relative to it.
+    const float forward = record.gainsDbi[0];
+    float beamwidth = 0;
+    for (int j = 0; j < kPatternDirections; ++j) {
+        const float value = record.gainsDbi[j] + 60.0f - forward;
+        patternArray[j] = value > 0 ? value : 0.0f;
+        if (beamwidth == 0 && patternArray[j] <= kThreeDbDown) {
+            beamwidth = static_cast<float>(j * kSlotWidthTimesTwo);
+        }
+    }
+    return beamwidth;
+}
+
 void runNecPatternPlane(Session& session, const std::string& planeLetter,
                         PatternArray& patternArray, float& beamwidthOut) {
     beamwidthOut = 0;
@@ -95,18 +109,8 @@ void runNecPatternPlane(Session& session, const std::string& planeLetter,
         return;
     }
 
-    // The engine's forward gain in dBi, unconverted: the pattern is relative to it.
-    const float forward = record.gainsDbi[0];
-    design.frontToBackDb = forward - record.gainsDbi[kPatternDirections - 1];
-    float beamwidth = 0;
-    for (int j = 0; j < kPatternDirections; ++j) {
-        const float value = record.gainsDbi[j] + 60.0f - forward;
-        patternArray[j] = value > 0 ? value : 0.0f;
-        if (beamwidth == 0 && patternArray[j] <= kThreeDbDown) {
-            beamwidth = static_cast<float>(j * kSlotWidthTimesTwo);
-        }
-    }
-    beamwidthOut = beamwidth;
+    design.frontToBackDb = record.gainsDbi[0] - record.gainsDbi[kPatternDirections - 1];
+    beamwidthOut = necPatternFromRecord(record, patternArray);
 }
 
 bool computeNecPattern(Session& session) {

@@ -10,6 +10,12 @@
 namespace quelmar {
 
 struct Session;
+struct EngineRecord;
+
+// The pattern of one engine record of a 241-point cut: each gain as its level relative to the
+// forward gain plus 60, floored at 0. Returns the 3 dB beamwidth, 0 when the level never fell
+// 3 dB.
+float necPatternFromRecord(const EngineRecord& record, PatternArray& patternArray);
 
 // Runs the Classic model on the current design and fills both Classic planes and beamwidths.
 // False, with the arrays untouched, when the design has fewer than two elements or the model
