@@ -24,6 +24,7 @@
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
 #include "ui/options_dialog.h"
+#include "ui/owa_form.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 
@@ -200,7 +201,7 @@ void Quelmar5::buildMenus() {
     addEntry(automatic, "&Gain", "gainmenu", {});
     addEntry(automatic, "&Front to Back", "fbmenu", {});
     addEntry(automatic, "&Pattern", "slmenu", {});
-    addEntry(automatic, "&OWA Overall", "Owait", {});
+    addEntry(automatic, "&OWA Overall", "Owait", [this] { showGeneticOptimiser(); });
     addEntry(automatic, "&Resonate", "resmenu", {});
 
     QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
@@ -348,6 +349,11 @@ void Quelmar5::sendKeyToFocusedControl(int key) {
 
 void Quelmar5::showOptions(int page) {
     OptionsForm form(session_, page, this);
+    form.exec();
+}
+
+void Quelmar5::showGeneticOptimiser() {
+    OWAForm form(session_, this);
     form.exec();
 }
 

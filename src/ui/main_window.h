@@ -50,6 +50,7 @@ class Quelmar5 : public QMainWindow {
     void sendKeyToFocusedControl(int key);
     void showOptions(int page);
     void showHelp();
+    void showGeneticOptimiser();
     void exitProgram();
 
     Session& session_;

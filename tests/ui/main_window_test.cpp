@@ -1,6 +1,7 @@
 // The desktop program's windows, driven as a user would, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "ui/help_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/owa_form.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 
@@ -154,7 +157,7 @@ class MainWindowTest : public QObject {
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
             "overallmenu=&Overall (off), automenu=&Auto Optimise",
             "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
-            "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
+            "Owait=&OWA Overall, resmenu=&Resonate (off)",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
@@ -419,6 +422,43 @@ class MainWindowTest : public QObject {
         });
         p.trigger("helpdmenu");
         QCOMPARE(helpText, QString("First line\nSecond line\n"));
+    }
+
+    void owaFormRunsAndCloses() {
+        Program p;
+        p.showDesign(testing::yagiDesign(5));
+        p.dir.write("quelmar.gen", "WORLDSIZE = 20\r\nBREEDSIZE = 5\r\n");
+        QStringList opened;
+        QStringList finished;
+        whenModal<OWAForm>([&](OWAForm* form) {
+            auto text = [form](const char* name) {
+                return form->findChild<QLineEdit*>(name)->text();
+            };
+            auto* command1 = form->findChild<QPushButton*>("Command1");
+            auto* topten = form->findChild<QPushButton*>("topten");
+            auto* abort = form->findChild<QCheckBox*>("Abortit");
+            opened << form->windowTitle() << text("GenText") << text("FreqFrom") << text("FreqTo")
+                   << command1->text() << QString::number(topten->isEnabled())
+                   << QString::number(abort->isEnabled());
+            auto* generations = form->findChild<QLineEdit*>("GenText");
+            generations->selectAll();
+            QTest::keyClicks(generations, "2");
+            form->model().seed = 1;
+            QTest::mouseClick(command1, Qt::LeftButton);
+            finished << command1->text() << QString::number(topten->isEnabled())
+                     << QString::number(abort->isEnabled())
+                     << form->findChild<QLabel*>("Result2")->text().left(16)
+                     << form->findChild<QProgressBar*>("Progress")->text();
+            form->findChild<QPushButton*>("command2")->click();
+        });
+        const QString gainBefore = p.find<QLabel>("Gainbox")->text();
+        p.trigger("Owait");
+        QCOMPARE(opened, QStringList({"Genetic OWA", "10", "144", "148", "Begin", "0", "0"}));
+        QCOMPARE(finished,
+                 QStringList({"Continue", "1", "0", " Best Fitness = ", "2 of 2 generations"}));
+        // The best variant is the design now, calculated and shown.
+        QVERIFY(p.session.designDirty);
+        QVERIFY(p.find<QLabel>("Gainbox")->text() != gainBefore);
     }
 
     void exitAndCloseQuestions() {

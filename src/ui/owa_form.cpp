@@ -1,0 +1,133 @@
+#include "ui/owa_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "optimise/genetic_optimiser.h"
+#include "session.h"
+#include "ui/program_look.h"
+
+namespace quelmar::ui {
+
+OWAForm::OWAForm(Session& session, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      session_(session) {
+    setObjectName("OWAForm");
+    setWindowTitle(kGeneticWindowTitle);
+    const Twips twips(this);
+    setFixedSize(twips(6255), twips(3720));
+
+    auto label = [&](const char* name, const char* caption, QRect geometry) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(name);
+        l->setGeometry(geometry);
+        return l;
+    };
+    auto field = [&](const char* name, QRect geometry, std::string GeneticWindow::*text) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(name);
+        f->setGeometry(geometry);
+        connect(f, &QLineEdit::textEdited, this,
+                [this, text](const QString& typed) { model_.*text = fromQt(typed); });
+        return f;
+    };
+    auto button = [&](const char* name, const char* caption, QRect geometry) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setGeometry(geometry);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    label("Label1", "Number of Generations", twips.rect(120, 240, 2175, 285));
+    genText_ = field("GenText", twips.rect(2400, 240, 975, 285), &GeneticWindow::genText);
+    label("Label2(0)", "Frequency From (MHz)", twips.rect(120, 720, 2175, 285));
+    freqFrom_ = field("FreqFrom", twips.rect(2400, 720, 975, 285), &GeneticWindow::freqFrom);
+    label("Label2(1)", "Frequency To  (MHz)", twips.rect(120, 1200, 2175, 285));
+    freqTo_ = field("FreqTo", twips.rect(2400, 1200, 975, 285), &GeneticWindow::freqTo);
+
+    command1_ = button("Command1", kBeginCaption, twips.rect(3600, 180, 1215, 405));
+    command1_->setDefault(true);
+    topten_ = button("topten", "Save top 10", twips.rect(4920, 180, 1215, 405));
+    abortit_ = new QCheckBox("Abort", this);
+    abortit_->setObjectName("Abortit");
+    abortit_->setGeometry(twips.rect(3600, 720, 1215, 285));
+    command2_ = button("command2", "Close", twips.rect(4920, 660, 1215, 405));
+
+    result1_ = label("Result1", "", twips.rect(120, 1680, 6015, 285));
+    result2_ = label("Result2", "", twips.rect(120, 1980, 6015, 285));
+    timetogo_ = label("Timetogo", "", twips.rect(120, 2280, 6015, 285));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("Progress");
+    progress_->setGeometry(twips.rect(120, 2700, 6015, 300));
+    refused_ = label("Refused", "", twips.rect(120, 3120, 6015, 285));
+
+    connect(command1_, &QPushButton::clicked, this, &OWAForm::begin);
+    connect(topten_, &QPushButton::clicked, this, [this] { saveTopTen(session_); });
+    connect(abortit_, &QCheckBox::toggled, this, [this](bool on) { model_.abortTicked = on; });
+    connect(command2_, &QPushButton::clicked, this, &OWAForm::reject);
+
+    loadGeneticWindow(session_, model_);
+    showModel();
+}
+
+void OWAForm::showModel() {
+    const bool idle = !model_.running;
+    const std::pair<QLineEdit*, const std::string*> fields[] = {
+        {genText_, &model_.genText}, {freqFrom_, &model_.freqFrom}, {freqTo_, &model_.freqTo}};
+    for (const auto& [edit, text] : fields) {
+        if (edit->text() != toQt(*text)) edit->setText(toQt(*text));
+        edit->setReadOnly(!idle);
+    }
+    command1_->setText(toQt(model_.command1Caption));
+    command1_->setEnabled(idle);
+    topten_->setEnabled(model_.toptenEnabled && idle);
+    abortit_->setEnabled(model_.abortEnabled);
+    {
+        const QSignalBlocker quiet(abortit_);
+        abortit_->setChecked(model_.abortTicked);
+    }
+    result1_->setText(toQt(model_.result1));
+    result2_->setText(toQt(model_.result2));
+    timetogo_->setText(toQt(model_.timetogo));
+    progress_->setRange(0, std::max(1, model_.generationsAsked));
+    progress_->setValue(model_.generationsDone);
+    progress_->setFormat(
+        QString("%1 of %2 generations").arg(model_.generationsDone).arg(model_.generationsAsked));
+    refused_->setText(toQt(model_.refusedText));
+}
+
+void OWAForm::begin() {
+    runGeneticOptimiser(session_, model_, [this] {
+        showModel();
+        repaint();
+    });
+    showModel();
+    if (model_.closeRequested) closeWindow();
+}
+
+void OWAForm::closeWindow() {
+    closeGeneticWindow(model_);
+    showModel();
+    QDialog::reject();
+}
+
+void OWAForm::reject() {
+    if (model_.running) {
+        model_.closeRequested = true;  // the run stops, then the window closes
+        return;
+    }
+    closeWindow();
+}
+
+void OWAForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+}  // namespace quelmar::ui

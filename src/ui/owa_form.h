@@ -1,0 +1,60 @@
+// OWAForm, the genetic optimiser's window: the number of generations and the band, Begin or
+// Continue, Abort, the progress texts with a progress bar, Save top 10 and Close. The window
+// only shows the core's GeneticWindow and forwards its events to the core's commands.
+#pragma once
+
+#include <QDialog>
+
+#include "optimise/genetic_window.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace quelmar {
+struct Session;
+}
+
+namespace quelmar::ui {
+
+class OWAForm : public QDialog {
+    Q_OBJECT
+  public:
+    // Loads the window: reads the parameter file and offers the band around the design's
+    // frequency.
+    OWAForm(Session& session, QWidget* owner);
+
+    GeneticWindow& model() { return model_; }
+
+  public slots:
+    // Escape and the close box: while a run is at work they stop it first.
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void begin();
+    void closeWindow();
+    // Copies the model to the controls.
+    void showModel();
+
+    Session& session_;
+    GeneticWindow model_;
+    QLineEdit* genText_ = nullptr;
+    QLineEdit* freqFrom_ = nullptr;
+    QLineEdit* freqTo_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* topten_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QCheckBox* abortit_ = nullptr;
+    QLabel* result1_ = nullptr;
+    QLabel* result2_ = nullptr;
+    QLabel* timetogo_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* refused_ = nullptr;
+};
+
+}  // namespace quelmar::ui
