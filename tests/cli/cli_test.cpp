@@ -181,5 +181,57 @@ TEST_F(Cli, ExitCodesAndMessages) {
     EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
 }
 
+TEST_F(Cli, GeneticRunsTheSameOnOneAndTwoThreads) {
+    const std::string path = design("three.yag", 3);
+    const std::string params = dir.write("small.gen", "WORLDSIZE = 20\r\nBREEDSIZE = 5\r\n");
+    std::vector<CliRun> runs;
+    for (const char* threads : {"1", "2"}) {
+        const std::string name = std::string("top") + threads + ".csv";
+        runs.push_back(run("genetic '" + path +
+                           "' --from 290 --to 310 --generations 2 --seed 3 "
+                           "--json --params '" +
+                           params + "' --threads " + threads + " --top-ten '" + dir.file(name) +
+                           "' --save '" + dir.file(std::string("best") + threads + ".yag") + "'"));
+        const CliRun& r = runs.back();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("\"generations_run\": 2, \"threads\": " + std::string(threads) +
+                             ", \"refused\": "),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err.rfind("generation 0 of 2: best fitness ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\ngeneration 2 of 2: best fitness "), std::string::npos);
+    }
+    // The same fitness figures, the same ten best and the same design.
+    auto fitness = [](const std::string& json) { return json.substr(0, json.find(", \"gen")); };
+    EXPECT_EQ(fitness(runs[0].out), fitness(runs[1].out));
+    EXPECT_EQ(readFileText(dir.file("top1.csv")), readFileText(dir.file("top2.csv")));
+    EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1);
+    EXPECT_EQ(readFileText(dir.file("best1.yag")), readFileText(dir.file("best2.yag")));
+
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string err;  // the first line of standard error
+    };
+    const Case cases[] = {
+        {"genetic x.yag --from 1", 2, "quelmar-cli: the band needs --from MHZ and --to MHZ"},
+        {"genetic x.yag --from 1 --to 2 --model both", 2,
+         "quelmar-cli: --model needs classic or nec"},
+        {"genetic x.yag --from 1 --to 2 --threads 0", 2,
+         "quelmar-cli: --threads needs a whole number from 1 to 256"},
+        {"genetic x.yag --from 1 --to 2 --generations -1", 2,
+         "quelmar-cli: --generations needs a whole number from 0 to 32767"},
+        {"genetic '" + path + "' --from 1 --to 2 --params '" + dir.file("none.gen") + "'", 3,
+         "The parameter file " + dir.file("none.gen") + " cannot be read."},
+        {"genetic '" + design("one.yag", 1) + "' --from 1 --to 2", 1, "Insufficient Data"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+}
+
 }  // namespace
 }  // namespace quelmar
