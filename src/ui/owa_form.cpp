@@ -97,6 +97,8 @@ void OWAForm::showModel() {
     timetogo_->setText(toQt(model_.timetogo));
     progress_->setRange(0, std::max(1, model_.generationsAsked));
     progress_->setValue(model_.generationsDone);
+    // No count before the first run.
+    progress_->setTextVisible(model_.running || !model_.result1.empty());
     progress_->setFormat(
         QString("%1 of %2 generations").arg(model_.generationsDone).arg(model_.generationsAsked));
     refused_->setText(toQt(model_.refusedText));
