@@ -195,11 +195,16 @@ std::string searchNotes(const LineSearchResult& result) {
     return notes;
 }
 
+std::string optimisationResultLine(OptimiseGoal goal, float initial, float final) {
+    if (goal == OptimiseGoal::Pattern) {
+        return " Initial value was " + plainForm(initial) + " dB down now " + plainForm(final) +
+               " dB down";
+    }
+    return " Initial value was " + plainForm(initial) + " dB now " + plainForm(final) + " dB ";
+}
+
 std::string optimisationMessage(OptimiseGoal goal, const LineSearchResult& result) {
-    const std::string unit = goal == OptimiseGoal::Pattern ? " dB down" : " dB";
-    const std::string tail = goal == OptimiseGoal::Pattern ? "" : " ";
-    return " Initial value was " + plainForm(result.initial) + unit + " now " +
-           plainForm(result.final) + unit + tail + searchNotes(result);
+    return optimisationResultLine(goal, result.initial, result.final) + searchNotes(result);
 }
 
 void resonateDrivenElement(Session& session, float target) {

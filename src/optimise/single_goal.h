@@ -52,8 +52,11 @@ std::optional<std::string> requestFault(const DesignRecord& design, const Optimi
 //   refreshed, and the user told that the design is as it was.
 LineSearchResult runSingleGoalSearch(Session& session, const OptimiseRequest& request);
 
-// The message at the end of a completed Gain, Front to Back or Pattern search: the initial and
-// final figures, then a line for each limit that ended a direction and for refused values.
+// " Initial value was " and the figure, " dB now " (" dB down now " for Pattern) and the figure.
+std::string optimisationResultLine(OptimiseGoal goal, float initial, float final);
+
+// The message at the end of a completed Gain, Front to Back or Pattern search: the result line,
+// then a line for each limit that ended a direction and for refused values.
 std::string optimisationMessage(OptimiseGoal goal, const LineSearchResult& result);
 
 // Only the lines about limits and refused values, each after CR LF; empty when there are none.
