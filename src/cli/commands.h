@@ -32,6 +32,9 @@ extern const Command kSweepCommand;
 int overallCommand(const std::vector<std::string>& args);
 extern const Command kOverallCommand;
 
+int optimiseCommand(const std::vector<std::string>& args);
+extern const Command kOptimiseCommand;
+
 int geneticCommand(const std::vector<std::string>& args);
 extern const Command kGeneticCommand;
 

@@ -13,8 +13,8 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,  &kExportNecCommand, &kMatchCommand,   &kPatternCommand,
-    &kSweepCommand, &kOverallCommand,   &kGeneticCommand,
+    &kCalcCommand,  &kExportNecCommand, &kMatchCommand,    &kPatternCommand,
+    &kSweepCommand, &kOverallCommand,   &kOptimiseCommand, &kGeneticCommand,
 };
 
 constexpr const char* kCommonOptions =
