@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.rlWeight + p.gainWeight + p.slrWeight + p.maxSlWeight + p.fbWeight + p.nslWeight;
     const bool sound = p.worldSize >= 1 && p.worldSize <= kMaxWorldSize && p.breedSize >= 1 &&
                        p.breedSize <= p.worldSize && p.mutVar >= 0 &&
-                       p.mutVar <= kMaxMutationPercent && weights != 0 &&
-                       std::isfinite(p.rlLimit);
+                       p.mutVar <= kMaxMutationPercent && weights != 0 && std::isfinite(p.rlLimit);
     if (!sound) std::abort();
     return 0;
 }
