@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,22 @@ float fitnessOf(const Scores& s, const GeneticParameters& p) {
         p.slrWeight + p.fbWeight + p.nslWeight + p.gainWeight + p.maxSlWeight + p.rlWeight;
     return sum / static_cast<float>(weights);
 }
+
+// Keeps other commands from starting while the workers score (the flag the NEC 2 engine runs
+// also set); the flag is as it was afterwards.
+class OtherCommandsHeld {
+  public:
+    explicit OtherCommandsHeld(bool& engineRunning) : flag_(engineRunning), saved_(engineRunning) {
+        flag_ = true;
+    }
+    ~OtherCommandsHeld() { flag_ = saved_; }
+    OtherCommandsHeld(const OtherCommandsHeld&) = delete;
+    OtherCommandsHeld& operator=(const OtherCommandsHeld&) = delete;
+
+  private:
+    bool& flag_;
+    bool saved_;
+};
 
 Scores refusedScores() {
     Scores scores{};
@@ -285,13 +302,7 @@ EvaluationResult evaluatePopulation(Session& session, float fTo, float fFrom, bo
     const int first = initial ? 0 : state.parameters.breedSize;
     const int count = state.parameters.worldSize - first + 1;
     EvaluationResult result;
-    // While the workers score, no other command may start.
-    struct BusyScope {
-        bool& flag;
-        bool saved = flag;
-        ~BusyScope() { flag = saved; }
-    } busy{session.engineRunning};
-    session.engineRunning = true;
+    const OtherCommandsHeld held(session.engineRunning);
     if (count <= 0) {
         result.complete = true;
         return result;
@@ -328,8 +339,14 @@ EvaluationResult evaluatePopulation(Session& session, float fTo, float fFrom, bo
         allDone.notify_one();
     };
     std::vector<std::thread> workers;
-    for (int t = 0; t < result.threads; ++t)
-        workers.emplace_back(work);
+    try {
+        for (int t = 0; t < result.threads; ++t)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The system gave fewer threads than asked: those there are do the work, or this one.
+        result.threads = std::max(1, static_cast<int>(workers.size()));
+        if (workers.empty()) work();
+    }
     {
         std::unique_lock lock(mutex);
         while (!allDone.wait_for(lock, kEvaluationWaitSlice,
