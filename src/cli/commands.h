@@ -20,6 +20,9 @@ extern const Command kCalcCommand;
 int exportNecCommand(const std::vector<std::string>& args);
 extern const Command kExportNecCommand;
 
+int importNecCommand(const std::vector<std::string>& args);
+extern const Command kImportNecCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

@@ -72,6 +72,20 @@ std::string chooseCsvExportFile(Session& session) {
                       ".csv");
 }
 
+std::string chooseNecDeckToImport(Session& session) {
+    return askForFile(session, FileDialogKind::Open, "Import a NEC deck ...",
+                      {{"Nec files (*.nec)", "*.nec"},
+                       {"Text files (*.txt)", "*.txt"},
+                       {"Any files (*.*)", "*.*"}},
+                      "");
+}
+
+bool confirmDiscardChanges(Session& session) {
+    return !session.designDirty ||
+           session.ui.messageBox("Data not saved, Do you wish to continue?",
+                                 MessageButtons::OkCancel, "") == MessageAnswer::Ok;
+}
+
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath) {
     session.appDir = appDir;
@@ -112,11 +126,7 @@ bool openDesignFile(Session& session, const std::string& path) {
 }
 
 void openDesign(Session& session) {
-    if (session.designDirty &&
-        session.ui.messageBox("Data not saved, Do you wish to continue?", MessageButtons::OkCancel,
-                              "") != MessageAnswer::Ok) {
-        return;
-    }
+    if (!confirmDiscardChanges(session)) return;
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;

@@ -21,6 +21,12 @@ std::string chooseDesignToOpen(Session& session);
 std::string chooseDesignToSave(Session& session);
 std::string chooseNecExportFile(Session& session);
 std::string chooseCsvExportFile(Session& session);
+// The dialog of File > Import NEC Deck...
+std::string chooseNecDeckToImport(Session& session);
+
+// Before a command replaces the design: when it holds unsaved changes, asks "Data not saved, Do
+// you wish to continue?"; true when the command may go on.
+bool confirmDiscardChanges(Session& session);
 
 // Runs once before the main window is first shown: the program's directory, the options, the
 // start-up design, and the design file named on the command line, if any.

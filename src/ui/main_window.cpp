@@ -18,6 +18,7 @@
 #include "editing/help_and_exit.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
+#include "nec/nec_import.h"
 #include "session.h"
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
@@ -179,6 +180,7 @@ void Quelmar5::buildMenus() {
     addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
     addEntry(file, "&Export", "exportit", [&s] { exportNecDeck(s); });
+    addEntry(file, "&Import NEC Deck...", "importnecmenu", [&s] { importNecDeck(s); });
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });

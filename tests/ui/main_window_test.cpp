@@ -147,7 +147,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
+            "Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
