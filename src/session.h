@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/pattern_state.h"
 #include "analysis/sweep_state.h"
@@ -21,6 +22,7 @@ struct Session {
     bool designDirty = false;
     std::string appDir;  // the program's directory, with a trailing '/'
     ProgramOptions options;
+    std::vector<std::string> recentFiles;  // the designs opened or saved last, newest first
     ClassicState classic;
     PatternState patterns;
     SweepState sweep;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "design/design_file.h"
+#include "design/recent_files.h"
 #include "session.h"
 
 namespace quelmar {
@@ -92,12 +93,14 @@ void startUp(Session& session, const std::string& appDir,
     if (session.appDir.empty() || session.appDir.back() != '/') session.appDir += '/';
     discardOldOptions(session.appDir);
     session.options = readOptions(session.appDir);
+    session.recentFiles = readRecentFiles(session.appDir);
     session.design = startUpDesign();
     if (designPath) {
         std::string path = designPath->empty() ? "" : absolutePath(*designPath);
         auto result = loadDesignFile(path, session.design);
         if (result.status == DesignFileStatus::Loaded) {
             session.design = std::move(result.design);
+            rememberRecentFile(session, path);
         } else {
             session.ui.message(kNotDesignFile);
         }
@@ -130,7 +133,10 @@ void openDesign(Session& session) {
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;
-        if (openDesignFile(session, path)) return;
+        if (openDesignFile(session, path)) {
+            rememberRecentFile(session, path);
+            return;
+        }
     }
 }
 
@@ -159,7 +165,9 @@ void saveDesign(Session& session) {
         session.ui.message("Use Save AS");
         return;
     }
-    saveDesignToFile(session, session.design.filePath);
+    if (saveDesignToFile(session, session.design.filePath)) {
+        rememberRecentFile(session, session.design.filePath);
+    }
 }
 
 void saveDesignAs(Session& session) {
@@ -172,7 +180,7 @@ void saveDesignAs(Session& session) {
         session.ui.refreshDisplay();
         return;
     }
-    saveDesignToFile(session, path);
+    if (saveDesignToFile(session, path)) rememberRecentFile(session, path);
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {

@@ -13,6 +13,7 @@
 #include "analysis/calculation_driver.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
+#include "design/recent_files.h"
 #include "editing/element_editing.h"
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
@@ -183,7 +184,19 @@ void Quelmar5::buildMenus() {
     addEntry(file, "&Import NEC Deck...", "importnecmenu", [&s] { importNecDeck(s); });
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        const QString name = QString("recentfile(%1)").arg(k);
+        QAction* entry =
+            addEntry(file, "", name.toLatin1().constData(), [&s, k] { openRecentFile(s, k); });
+        entry->setVisible(false);
+        recentEntries_[k] = entry;
+    }
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName("dum2");
+    recentSeparator_->setVisible(false);
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
+    file->setToolTipsVisible(true);  // the full path of a recent file
+    connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
 
     QMenu* edit = menu(bar, "&Edit", "Editmenu");
     addEntry(edit, "&Add Element", "addelem", [&s] { addElement(s); });
@@ -234,6 +247,17 @@ void Quelmar5::buildMenus() {
     addEntry(help, "&Help", "helpdmenu", [this] { showHelp(); });
     addSeparator(help, "dum3");
     addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
+}
+
+void Quelmar5::showRecentFiles() {
+    const auto& paths = session_.recentFiles;
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        QAction* entry = recentEntries_[k];
+        entry->setVisible(k < paths.size());
+        entry->setText(k < paths.size() ? pathToQt(recentFileCaption(k, paths[k])) : QString());
+        entry->setToolTip(k < paths.size() ? pathToQt(paths[k]) : QString());
+    }
+    recentSeparator_->setVisible(!paths.empty());
 }
 
 void Quelmar5::run(const std::function<void()>& command) {

@@ -104,12 +104,13 @@ struct Program {
     }
 };
 
-// One line per menu: its name and caption, then each entry as name=caption, "-" for a
+// One line per menu: its name and caption, then each shown entry as name=caption, "-" for a
 // separator; submenus follow their menu.
 void describeMenu(const QMenu* menu, QStringList& lines) {
     QStringList entries;
     QList<const QMenu*> submenus;
     for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
         if (action->menu()) {
             entries << action->menu()->objectName() + "=" + action->text();
             submenus << action->menu();
@@ -235,6 +236,34 @@ class MainWindowTest : public QObject {
         Program missing(files.file("missing.yag"));
         QCOMPARE(refusal, QString("Not a QUELMAR file try again. "));
         QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
+    }
+
+    void recentFilesInTheFileMenu() {
+        testing::TempDir files;
+        const std::string two = files.file("two.yag"), gone = files.file("gone & lost.yag");
+        QVERIFY(writeDesignFile(two, testing::twoElementDesign()));
+        Program p(two);
+        p.session.recentFiles.push_back(gone);
+        auto* file = p.find<QMenu>("Filemenu");
+        emit file->aboutToShow();
+        QStringList lines;
+        describeMenu(file, lines);
+        QCOMPARE(lines.at(0),
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
+                 "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
+                     pathToQt(two) + ", recentfile(1)=&2 " +
+                     pathToQt(files.file("gone && lost.yag")) + ", dum2=-, Exitmenu=E&xit");
+        QCOMPARE(p.find<QAction>("recentfile(1)")->toolTip(), pathToQt(gone));
+
+        QString message;
+        answerMessage(&message);
+        p.trigger("recentfile(1)");
+        QCOMPARE(message, pathToQt("The file " + gone +
+                                   " no longer exists. It was taken off the list of recent "
+                                   "files."));
+        emit file->aboutToShow();
+        QVERIFY(!p.find<QAction>("recentfile(1)")->isVisible());
     }
 
     void elementRowEvents() {
