@@ -287,6 +287,7 @@ void Quelmar5::showDesign() {
     fbbox_->setText(toQt(t.frontToBack));
     zinbox_->setText(toQt(t.zin));
     calcType_->setText(toQt(t.model));
+    calcType_->setToolTip(displayText(t.modelAdvice));
     effval_->setText(toQt(t.efficiency));
     for (size_t k = 0; k < elementRows_.size(); ++k) {
         QLineEdit* row = elementRows_[k];

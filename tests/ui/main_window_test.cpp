@@ -283,6 +283,10 @@ class MainWindowTest : public QObject {
         QVERIFY(p.session.designDirty);
         QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
         QVERIFY(!p.find<QLabel>("Gainbox")->text().isEmpty());
+        QVERIFY(p.find<QLabel>("CalcType")
+                    ->toolTip()
+                    .contains("\nConfirm a finished design with "
+                              "NEC 2"));
 
         p.showDesign(testing::yagiDesign(5));
         giveFocus(p.row(3));
