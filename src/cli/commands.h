@@ -23,6 +23,9 @@ extern const Command kExportNecCommand;
 int importNecCommand(const std::vector<std::string>& args);
 extern const Command kImportNecCommand;
 
+int matchCommand(const std::vector<std::string>& args);
+extern const Command kMatchCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

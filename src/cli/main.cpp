@@ -16,6 +16,7 @@ const Command* const kCommands[] = {
     &kCalcCommand,
     &kExportNecCommand,
     &kImportNecCommand,
+    &kMatchCommand,
 };
 
 constexpr const char* kCommonOptions =
@@ -69,7 +70,11 @@ int main(int argc, char** argv) {
     if (args.empty()) return usageError("no command given");
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const Command* command : kCommands) {
-        if (args[0] == command->name) return command->run(rest);
+        if (args[0] != command->name) continue;
+        installStopSignals();
+        int code = command->run(rest);
+        stopBySignalIfAsked();
+        return code;
     }
     return usageError("unknown command " + args[0]);
 }

@@ -130,7 +130,7 @@ void openRecentFile(Session& session, size_t index) {
                            " no longer exists. It was taken off the list of recent files.");
         return;
     }
-    if (!confirmDiscardChanges(session)) return;
+    if (!mayDiscardChanges(session, kOpenQuestion)) return;
     if (openDesignFile(session, path)) rememberRecentFile(session, path);
 }
 

@@ -42,7 +42,8 @@ bool writeRecentFiles(const std::string& dir, const std::vector<std::string>& pa
 void rememberRecentFile(Session& session, const std::string& path);
 
 // A recent-files entry of the File menu: a file that no longer exists is taken off the list with
-// a message; otherwise asks about unsaved changes and opens it as File > Open does.
+// a message; otherwise asks about unsaved changes (kOpenQuestion, Yes/No) and opens it as File >
+// Open does.
 void openRecentFile(Session& session, size_t index);
 
 }  // namespace quelmar

@@ -9,6 +9,7 @@
 #include "design/design_commands.h"
 #include "design/file_io.h"
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 #include "design/text_records.h"
 #include "session.h"
 
@@ -209,7 +210,8 @@ bool DeckReader::card(std::string_view line, int lineNumber) {
     std::string_view fields = line.substr(2);
 
     if (mnemonic == "CM" || mnemonic == "CE") {
-        if (!title_) title_ = commentText(fields);
+        // Other programs write their decks in UTF-8; a design's texts are Latin-1.
+        if (!title_) title_ = designTextFromAnswer(commentText(fields));
     } else if (mnemonic == "GW") {
         wireCard(fields);
     } else if (mnemonic == "GS") {
@@ -495,7 +497,7 @@ ImportOutcome importNecDeckFile(Session& session, const std::string& path) {
 }
 
 void importNecDeck(Session& session) {
-    if (!confirmDiscardChanges(session)) return;
+    if (!mayDiscardChanges(session, kImportQuestion)) return;
     std::string path = chooseNecDeckToImport(session);
     if (path.empty()) return;
     importNecDeckFile(session, path);

@@ -40,7 +40,11 @@ enum class ImportOutcome { Imported, CannotRead, Refused };
 // and keeps the current design.
 ImportOutcome importNecDeckFile(Session& session, const std::string& path);
 
-// File > Import NEC Deck...: asks about unsaved changes, asks for the deck, imports it.
+inline constexpr const char* kImportQuestion =
+    "Data not saved, Do you really want to import a NEC deck?";
+
+// File > Import NEC Deck...: with unsaved changes it first asks kImportQuestion (Yes/No); then
+// asks for the deck and imports it.
 void importNecDeck(Session& session);
 
 }  // namespace quelmar

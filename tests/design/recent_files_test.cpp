@@ -126,11 +126,11 @@ TEST_F(RecentFileCommands, ChoosingAnEntry) {
     EXPECT_EQ(parseRecentFiles(readFileText(appDir.file("quelmar.mru"))), (Paths{one, two}));
     EXPECT_EQ(session.design.title, "Current");
 
-    // Unsaved changes: Cancel keeps everything; OK opens the file and moves it to the head.
+    // Unsaved changes: No keeps everything; Yes opens the file and moves it to the head.
     session.designDirty = true;
-    t.ui.messageAnswers = {MessageAnswer::Cancel};
+    t.ui.messageAnswers = {MessageAnswer::No};
     openRecentFile(session, 1);
-    EXPECT_EQ(t.ui.messages.back().text, "Data not saved, Do you wish to continue?");
+    EXPECT_EQ(t.ui.messages.back().text, kOpenQuestion);
     EXPECT_EQ(session.design.title, "Current");
     openRecentFile(session, 1);
     EXPECT_EQ(session.design.title, "Two");

@@ -87,7 +87,7 @@ TEST(NecImport, ExportedDesignsComeBack) {
 // by absolute segment number, an even segment count fed beside the centre.
 TEST(NecImport, HandWrittenFreeFormatDeck) {
     const char* deck =
-        "CM 3 element Yagi for 2 m, in inches\r\n"
+        "CM 3 element Yagi for 2 m, in inches, by J\xC3\xB6rg\r\n"
         "CM second comment\r\n"
         "CE\r\n"
         "# director first, then reflector, then the driven element\r\n"
@@ -112,7 +112,7 @@ TEST(NecImport, HandWrittenFreeFormatDeck) {
         testing::designOf({41 * 0.0254f, 38.5f * 0.0254f, 37 * 0.0254f},
                           {0, 12 * 0.0254f, 30 * 0.0254f}, 0.25f * 0.0254f, 144.5f);
     expectSameElements(*imported.design, expected);
-    EXPECT_EQ(imported.design->title, "3 element Yagi for 2 m, in inches");
+    EXPECT_EQ(imported.design->title, "3 element Yagi for 2 m, in inches, by J\xF6rg");
     EXPECT_EQ(imported.design->source, "NONE");
 }
 
@@ -233,12 +233,14 @@ TEST(NecImport, ARefusalKeepsTheDesignAndAnImportAsksFirst) {
     EXPECT_EQ(importNecDeckFile(s, dir.file("missing.nec")), ImportOutcome::CannotRead);
     EXPECT_EQ(s.design.elementCount, 3);
 
-    // With unsaved changes the import asks first; Cancel ends it before the dialog.
+    // With unsaved changes the import asks first; No ends it before the dialog.
     s.designDirty = true;
-    t.ui.messageAnswers.push_back(MessageAnswer::Cancel);
+    t.ui.messageAnswers.push_back(MessageAnswer::No);
     const size_t dialogs = t.ui.fileDialogs.size();
     importNecDeck(s);
-    EXPECT_EQ(t.ui.messages.back().text, "Data not saved, Do you wish to continue?");
+    EXPECT_EQ(t.ui.messages.back().text,
+              "Data not saved, Do you really want to import a NEC deck?");
+    EXPECT_EQ(t.ui.messages.back().buttons, MessageButtons::YesNo);
     EXPECT_EQ(t.ui.fileDialogs.size(), dialogs);
 }
 
