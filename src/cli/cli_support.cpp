@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "design/file_io.h"
+#include "design/program_folders.h"
 
 namespace quelmar::cli {
 
@@ -119,7 +120,10 @@ OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,
 }
 
 void applyCommonOptions(Session& session, const CommonOptions& options) {
-    session.appDir = executableDirectory();
+    const ProgramFolders folders = locateProgramFolders(executableDirectory());
+    session.appDir = folders.appDir;
+    session.dataDir = folders.dataDir;
+    session.shareDir = folders.shareDir;
     session.options.classicPrecision = options.doublePrecision ? 1 : 0;
     session.options.gainInDbi = options.dbi ? 1 : 0;
     session.options.necSegments = options.segments;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "design/design_file.h"
+#include "design/program_folders.h"
 #include "design/recent_files.h"
 #include "session.h"
 
@@ -22,7 +23,9 @@ std::string askForFile(Session& session, FileDialogKind kind, const std::string&
     request.defaultExtension = defaultExtension;
     request.fileMustExist = kind == FileDialogKind::Open;
     request.confirmOverwrite = kind == FileDialogKind::Save;
-    request.startDirectory = session.appDir;
+    // The build tree's dialogs start in the program's directory, an installed program's in the
+    // folder it was started in.
+    request.startDirectory = session.ownFilesDir() == session.appDir ? session.appDir : "";
     return session.ui.fileDialog(request);
 }
 
@@ -88,11 +91,13 @@ std::string chooseNecDeckToImport(Session& session) {
 
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath) {
-    session.appDir = appDir;
-    if (session.appDir.empty() || session.appDir.back() != '/') session.appDir += '/';
-    discardOldOptions(session.appDir);
-    session.options = readOptions(session.appDir);
-    session.recentFiles = readRecentFiles(session.appDir);
+    const ProgramFolders folders = locateProgramFolders(appDir);
+    session.appDir = folders.appDir;
+    session.dataDir = folders.dataDir;
+    session.shareDir = folders.shareDir;
+    discardOldOptions(session.ownFilesDir());
+    session.options = readOptions(session.ownFilesDir());
+    session.recentFiles = readRecentFiles(session.ownFilesDir());
     session.design = startUpDesign();
     if (designPath) {
         std::string path = designPath->empty() ? "" : absolutePath(*designPath);
@@ -198,7 +203,7 @@ bool writeOptions(Session& session, const ProgramOptions& newOptions) {
     float& gain = session.design.gainDb;
     if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
     session.options = newOptions;
-    return writeOptionsFile(session.appDir, session.options);
+    return writeOptionsFile(session.ownFilesDir(), session.options);
 }
 
 }  // namespace quelmar

@@ -1,4 +1,4 @@
-// The user's settings and the options file "quelmar.opt" in the program's directory.
+// The user's settings and the options file "quelmar.opt" among the program's own files.
 #pragma once
 
 #include <cstdint>

@@ -117,7 +117,7 @@ bool writeRecentFiles(const std::string& dir, const std::vector<std::string>& pa
 
 void rememberRecentFile(Session& session, const std::string& path) {
     session.recentFiles = withRecentFile(session.recentFiles, path);
-    writeRecentFiles(session.appDir, session.recentFiles);
+    writeRecentFiles(session.ownFilesDir(), session.recentFiles);
 }
 
 void openRecentFile(Session& session, size_t index) {
@@ -125,7 +125,7 @@ void openRecentFile(Session& session, size_t index) {
     const std::string path = session.recentFiles[index];
     if (!fileExists(path)) {
         session.recentFiles = withoutRecentFile(session.recentFiles, path);
-        writeRecentFiles(session.appDir, session.recentFiles);
+        writeRecentFiles(session.ownFilesDir(), session.recentFiles);
         session.ui.message("The file " + path +
                            " no longer exists. It was taken off the list of recent files.");
         return;
