@@ -272,11 +272,19 @@ ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
     return solution;
 }
 
-void runClassicModel(Session& session) {
+float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi) {
+    return gainInDbi == 1 ? static_cast<float>(solution.gainDbd + kDbiOverDbd) : solution.gainDbd;
+}
+
+Precision classicPrecisionOf(int16_t classicPrecision) {
+    return classicPrecision != 0 ? Precision::Double : Precision::Single;
+}
+
+bool runClassicModel(Session& session) {
     DesignRecord& design = session.design;
     if (design.elementCount < 2) {
         session.ui.message(kInsufficientData);
-        return;
+        return false;
     }
     const bool doublePrecision = session.options.classicPrecision != 0;
     ClassicState& state = session.classic;
@@ -293,16 +301,16 @@ void runClassicModel(Session& session) {
     if (auto fault = designInputFault(design)) {
         handOnDoubleCurrents();
         session.ui.message(*fault);
-        return;
+        return false;
     }
     clearResults(design);
 
     const ClassicSolution solution =
-        solveClassic(design, doublePrecision ? Precision::Double : Precision::Single);
+        solveClassic(design, classicPrecisionOf(session.options.classicPrecision));
     if (solution.refusal) {
         handOnDoubleCurrents();
         session.ui.message(*solution.refusal);
-        return;
+        return false;
     }
 
     state.waveNumber = solution.waveNumber;
@@ -317,13 +325,12 @@ void runClassicModel(Session& session) {
 
     design.zinReal = solution.zinReal;
     design.zinImag = solution.zinImag;
-    design.gainDb = session.options.gainInDbi == 1
-                        ? static_cast<float>(solution.gainDbd + kDbiOverDbd)
-                        : solution.gainDbd;
+    design.gainDb = classicGainDb(solution, session.options.gainInDbi);
     design.frontToBackDb = solution.frontToBackDb;
     design.lastModelName = "Classic";
     design.lastSegments = "1";
     design.lastConductivityName = "Lossless";
+    return true;
 }
 
 }  // namespace quelmar

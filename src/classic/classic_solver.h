@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,10 +54,18 @@ struct ClassicSolution {
 // result that is not a finite number.
 ClassicSolution solveClassic(const DesignRecord& design, Precision precision);
 
+// The forward gain of a solution as the program shows it: dBd, or dBi (dBd + 2.15) when
+// gainInDbi is 1.
+float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi);
+
+// The precision the options choose for the Classic model.
+Precision classicPrecisionOf(int16_t classicPrecision);
+
 // The Classic calculation of the current design, as the options' precision asks: input that
 // fails the checks every model makes (the count, the spacings, ...) is refused and leaves the
 // results alone; otherwise clears the results, solves, and writes the results, model texts and
 // solver state; a design the model cannot solve is reported and leaves the results cleared.
-void runClassicModel(Session& session);
+// True when the design was solved.
+bool runClassicModel(Session& session);
 
 }  // namespace quelmar

@@ -54,6 +54,7 @@ void CliUi::showEngineWait(bool visible) {
 
 MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
                                 const std::string&) {
+    ++messagesShown;
     std::string line;
     for (char c : text)
         line += (c == '\r' || c == '\n') ? ' ' : c;

@@ -47,6 +47,7 @@ class CliUi : public UserInterface {
     void printLines(const std::vector<std::string>&, int) override {}
 
     std::string fileAnswer;
+    int messagesShown = 0;
 };
 
 // A JSON string literal of the text (control characters escaped).

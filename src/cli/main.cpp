@@ -13,10 +13,8 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,
-    &kExportNecCommand,
-    &kImportNecCommand,
-    &kMatchCommand,
+    &kCalcCommand,    &kExportNecCommand, &kImportNecCommand, &kMatchCommand,
+    &kPatternCommand, &kSweepCommand,     &kOverallCommand,
 };
 
 constexpr const char* kCommonOptions =

@@ -145,6 +145,35 @@ TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
     EXPECT_EQ(run.output, "process create failed\nNec 2 Returned Error no. -1\n");
 }
 
+TEST_F(CliNecTest, PatternSweepAndOverallWithTheEngine) {
+    addEngine();
+    ProgramRun pattern = cli({"pattern", designPath, "--model", "both", "--plane", "E", "--json"});
+    EXPECT_EQ(pattern.status, 0) << pattern.output;
+    for (const char* key : {"\"classic\": {\"e\": [", "\"nec\": {\"e\": [0, ", "lobes_e"})
+        EXPECT_NE(pattern.output.find(key), std::string::npos) << key;
+    EXPECT_EQ(pattern.output.find("\"h\""), std::string::npos);
+
+    // This design's H-plane stays within 0.3 dB all round: no beamwidth, so no pattern.
+    ProgramRun flat = cli({"pattern", designPath, "--model", "nec", "--plane", "H"});
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_EQ(flat.output,
+              "Nec 2 gave no pattern: the level never falls 3 dB below the forward direction, or "
+              "the engine wrote an empty result.\n");
+
+    ProgramRun sweep = cli({"sweep", designPath, "--from", "144", "--to", "148", "--model", "nec"});
+    EXPECT_EQ(sweep.status, 0) << sweep.output;
+    EXPECT_EQ(sweep.output.substr(0, sweep.output.find('\n')),
+              "       MHz  Nec 2 Gain dBd  Nec 2 F/B dB  Nec 2 R ohms  Nec 2 X ohms  Nec 2 Eff. %");
+    EXPECT_NE(sweep.output.find("\n    144.00           -0.41         -0.28 "), std::string::npos)
+        << sweep.output;
+
+    ProgramRun overall = cli({"overall", designPath, "--from", "144", "--to", "148", "--model",
+                              "both", "--line-impedance", "50", "--json"});
+    EXPECT_EQ(overall.status, 0) << overall.output;
+    EXPECT_NE(overall.output.find("\"nec\": {\"matched_gain_db\": ["), std::string::npos);
+    EXPECT_NE(overall.output.find("\"classic\": {\"matched_gain_db\": ["), std::string::npos);
+}
+
 TEST_F(CliNecTest, UsageErrors) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"calc", designPath, "--model", "fast"},
