@@ -35,6 +35,9 @@ extern const Command kSweepCommand;
 int overallCommand(const std::vector<std::string>& args);
 extern const Command kOverallCommand;
 
+int optimiseCommand(const std::vector<std::string>& args);
+extern const Command kOptimiseCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

@@ -14,7 +14,7 @@ namespace {
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
     &kCalcCommand,    &kExportNecCommand, &kImportNecCommand, &kMatchCommand,
-    &kPatternCommand, &kSweepCommand,     &kOverallCommand,
+    &kPatternCommand, &kSweepCommand,     &kOverallCommand,   &kOptimiseCommand,
 };
 
 constexpr const char* kCommonOptions =

@@ -55,6 +55,10 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
 // The text padded with blanks, or cut, to exactly width characters.
 std::string padRight(std::string_view text, int width);
 
+// The name of element 1 to 24 in the element table: "Ref.   ", "Drv.   ", then the directors
+// "1D", "2D", ... (element 3 is 1D).
+std::string elementName(int element);
+
 // The text of one element row (element 1 to 24).
 std::string elementRowText(const DesignRecord& design, int element);
 

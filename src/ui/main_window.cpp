@@ -20,9 +20,12 @@
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_import.h"
+#include "optimise/auto_form_model.h"
+#include "optimise/single_goal.h"
 #include "session.h"
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
+#include "ui/auto_form.h"
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
 #include "ui/options_dialog.h"
@@ -212,11 +215,18 @@ void Quelmar5::buildMenus() {
     addEntry(calculate, "&Sweep", "Sweepmenu", {});
     addEntry(calculate, "&Overall", "overallmenu", {});
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
-    addEntry(automatic, "&Gain", "gainmenu", {});
-    addEntry(automatic, "&Front to Back", "fbmenu", {});
-    addEntry(automatic, "&Pattern", "slmenu", {});
+    // AutoForm is built afresh for every command, so its list holds each element once.
+    auto autoOptimiser = [this](void (*command)(Session&, AutoFormDialog&)) {
+        return [this, command] {
+            AutoForm form(session_.ui, this);
+            command(session_, form);
+        };
+    };
+    addEntry(automatic, "&Gain", "gainmenu", autoOptimiser(&optimiseGain));
+    addEntry(automatic, "&Front to Back", "fbmenu", autoOptimiser(&optimiseFrontToBack));
+    addEntry(automatic, "&Pattern", "slmenu", autoOptimiser(&optimisePattern));
     addEntry(automatic, "&OWA Overall", "Owait", {});
-    addEntry(automatic, "&Resonate", "resmenu", {});
+    addEntry(automatic, "&Resonate", "resmenu", [&s] { resonateCommand(s); });
 
     QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
     QMenu* match = menu(toolbox, "&Match", "matchmenu");

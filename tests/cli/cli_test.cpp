@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "design/design_file.h"
+#include "design/number_forms.h"
+#include "optimise/single_goal.h"
 #include "support/sample_designs.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace quelmar {
@@ -170,6 +173,50 @@ TEST_F(Cli, PatternSweepAndOverall) {
     EXPECT_EQ(refused.err, "Spacings  2 and  3 are the same, this is not allowed. !\n");
 }
 
+TEST_F(Cli, OptimisesAsTheDesktopProgramDoes) {
+    // The same searches in this process give the figures the front end must print.
+    auto search = [](OptimiseRequest request, DesignRecord design) {
+        testing::TestSession t;
+        t.session.design = design;
+        LineSearchResult result = runSingleGoalSearch(t.session, request);
+        return std::pair{result, t.session.design};
+    };
+    const std::string path = design("three.yag", 3);
+    OptimiseRequest gain;
+    gain.vary = VaryWhat::Spacing;
+    auto [gainResult, gainDesign] = search(gain, loadDesignFile(path, startUpDesign()).design);
+    const std::string saved = dir.file("saved.yag");
+    CliRun json = run("optimise gain '" + path + "' --vary spacing --json --save '" + saved + "'");
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"initial\": " + bareForm(gainResult.initial) +
+                            ", \"final\": " + bareForm(gainResult.final) +
+                            ", \"element\": 3, \"vary\": \"spacing\", \"value_m\": " +
+                            bareForm(gainResult.variable) + "}\n");
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    // The file keeps seven significant digits.
+    EXPECT_NEAR(loaded.design.elementSpacing[3], gainDesign.elementSpacing[3], 1e-6);
+    EXPECT_NEAR(loaded.design.gainDb, gainResult.final, 1e-5);
+
+    OptimiseRequest pattern;
+    pattern.goal = OptimiseGoal::Pattern;
+    pattern.planeLetter = "H";
+    pattern.selector = "S";
+    auto [patternResult, patternDesign] =
+        search(pattern, loadDesignFile(path, startUpDesign()).design);
+    CliRun text = run("optimise pattern '" + path + "' --plane H --figure average");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, optimisationResultLine(OptimiseGoal::Pattern, patternResult.initial,
+                                               patternResult.final) +
+                            "\nElement 3 (1D) length now " +
+                            patternForm(patternDesign.elementLength[3], "0.0#####") + " m\n");
+
+    CliRun resonate = run("optimise resonate '" + path + "' --target -20");
+    EXPECT_EQ(resonate.exitCode, 0) << resonate.err;
+    EXPECT_EQ(resonate.out.substr(0, 21), "Input reactance -20.0") << resonate.out;
+    EXPECT_NE(resonate.out.find("\nElement 2 (Drv.) length now 0.4"), std::string::npos);
+}
+
 TEST_F(Cli, ExitCodesAndMessages) {
     struct Case {
         std::string arguments;
@@ -199,6 +246,21 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"sweep x.yag --from -1 --to 144", 2, "quelmar-cli: --from needs a frequency in MHz"},
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
+        {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
+        {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},
+        {"optimise gain x.yag --plane E", 2,
+         "quelmar-cli: option --plane is not one of optimise gain"},
+        {"optimise resonate x.yag --element 3", 2,
+         "quelmar-cli: option --element is not one of optimise resonate"},
+        {"optimise pattern x.yag --figure biggest", 2,
+         "quelmar-cli: --figure needs strongest or average"},
+        {"optimise fb x.yag --element 0", 2, "quelmar-cli: --element needs an element number"},
+        {"optimise fb '" + design("three.yag", 3) + "' --element 1 --vary spacing", 1,
+         "Can't vary Reflector Spacing, try again"},
+        {"optimise fb '" + design("three.yag", 3) + "' --element 4", 1,
+         "The design has no element 4 to vary."},
+        {"optimise gain '" + design("same.yag", 3, 0.2f) + "'", 1,
+         "Spacings  2 and  3 are the same, this is not allowed. !"},
     };
     for (const Case& c : cases) {
         CliRun r = run(c.arguments);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "session.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
+#include "ui/auto_form.h"
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
 #include "ui/main_window.h"
@@ -155,8 +157,8 @@ class MainWindowTest : public QObject {
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
             "overallmenu=&Overall (off), automenu=&Auto Optimise",
-            "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
-            "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
+            "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
+            "Owait=&OWA Overall (off), resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
@@ -412,6 +414,68 @@ class MainWindowTest : public QObject {
         QTest::keyClick(p.row(2), Qt::Key_Return);
         QCOMPARE(p.session.design.elementLength[3], 0.97f);
         QVERIFY(p.row(2)->text().contains("0.97"));
+    }
+
+    void autoOptimisers() {
+        Program p;
+        p.showDesign(testing::threeElementCheck());
+
+        // Pattern: both extra frames, the first director, the H-plane chosen, then Go.
+        QString caption;
+        QStringList entries;
+        bool framesShown = false;
+        whenModal<AutoForm>([&](AutoForm* form) {
+            caption = form->windowTitle();
+            auto* list = form->findChild<QComboBox*>("ElSelComb");
+            for (int i = 0; i < list->count(); ++i)
+                entries << list->itemText(i);
+            entries << list->currentText();
+            framesShown = form->findChild<QGroupBox*>("Frame2")->isVisible() &&
+                          form->findChild<QGroupBox*>("Frame3")->isVisible();
+            form->findChild<QRadioButton*>("EHOpt(1)")->click();
+            form->findChild<QPushButton*>("GoBut")->click();
+        });
+        QString result;
+        answerMessage(&result);
+        p.trigger("slmenu");
+        QCOMPARE(caption, QString("Pattern Optimisation"));
+        QCOMPARE(entries, QStringList({"Ref.    ", "Drv.    ", "1D      ", "1D      "}));
+        QVERIFY(framesShown);
+        QVERIFY2(result.startsWith(" Initial value was ") && result.endsWith(" dB down"),
+                 qPrintable(result));
+        QVERIFY(p.session.designDirty);
+        QVERIFY(p.session.design.elementLength[3] != testing::threeElementCheck().elementLength[3]);
+        QVERIFY(p.find<QLabel>("Gainbox")->text().startsWith("Gain: "));
+
+        // Gain: no pattern frames; the reflector's spacing is refused and the dialog stays until
+        // Cancel, which changes nothing.
+        p.showDesign(testing::threeElementCheck());
+        QString refusal;
+        bool stayed = false;
+        whenModal<AutoForm>([&](AutoForm* form) {
+            framesShown = !form->findChild<QGroupBox*>("Frame2")->isHidden();
+            form->findChild<QComboBox*>("ElSelComb")->setCurrentIndex(0);
+            form->findChild<QRadioButton*>("SpacLenOpt(1)")->click();
+            answerMessage(&refusal);
+            form->findChild<QPushButton*>("GoBut")->click();
+            stayed = form->isVisible();
+            form->findChild<QPushButton*>("Cancelbut")->click();
+        });
+        p.trigger("gainmenu");
+        QVERIFY(!framesShown);
+        QCOMPARE(refusal, QString("Can't vary Reflector Spacing, try again"));
+        QVERIFY(stayed);
+        QVERIFY(!p.session.designDirty);
+        QCOMPARE(p.session.design.elementLength, testing::threeElementCheck().elementLength);
+
+        // Resonate asks for the reactance and tunes the driven element to it.
+        whenModal<QInputDialog>([](QInputDialog* prompt) {
+            prompt->setTextValue("0");
+            prompt->accept();
+        });
+        p.trigger("resmenu");
+        QVERIFY(std::fabs(p.session.design.zinImag) < 0.5f);
+        QVERIFY(p.session.designDirty);
     }
 
     void optionsAndHelp() {
