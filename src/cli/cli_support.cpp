@@ -56,8 +56,19 @@ MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
                                 const std::string&) {
     ++messagesShown;
     std::string line;
-    for (char c : text)
-        line += (c == '\r' || c == '\n') ? ' ' : c;
+    // A line break (CR LF, LF CR or either alone) becomes one blank.
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        line += ' ';
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
+            text[i + 1] != c) {
+            ++i;
+        }
+    }
     size_t first = line.find_first_not_of(' ');
     size_t last = line.find_last_not_of(' ');
     std::cerr << (first == std::string::npos ? "" : line.substr(first, last - first + 1)) << '\n';

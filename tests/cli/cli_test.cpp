@@ -113,7 +113,7 @@ TEST_F(Cli, ImportsANecDeck) {
     CliRun refused = run("import-nec '" + bent + "' '" + dir.file("bent.yag") + "'");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "The NEC deck " + bent +
-                               " cannot be imported as a Yagi:  GW card on line 1: the wire is not "
+                               " cannot be imported as a Yagi: GW card on line 1: the wire is not "
                                "parallel to the fed wire (a bent or tilted element).\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("bent.yag")));
     EXPECT_EQ(run("import-nec '" + dir.file("none.nec") + "' '" + saved + "'").exitCode, 3);
