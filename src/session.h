@@ -11,6 +11,7 @@
 #include "design/design_record.h"
 #include "design/number_forms.h"
 #include "design/program_options.h"
+#include "editing/undo_history.h"
 #include "user_interface.h"
 
 namespace quelmar {
@@ -20,6 +21,7 @@ struct Session {
 
     DesignRecord design = startUpDesign();
     bool designDirty = false;
+    UndoHistory history;   // Edit > Undo and Redo
     std::string appDir;    // the program's directory, with a trailing '/': lumnec2 is there
     std::string dataDir;   // the program's own files (options, recent files, ...); empty: appDir
     std::string shareDir;  // the help text; empty: appDir

@@ -110,6 +110,7 @@ void startUp(Session& session, const std::string& appDir,
         }
     }
     session.designDirty = false;
+    session.history.reset(session.design);
     session.ui.refreshDisplay();
 }
 
@@ -135,6 +136,7 @@ bool openDesignFile(Session& session, const std::string& path) {
     session.design.gainDb = 0;
     session.ui.refreshDisplay();
     session.designDirty = false;
+    session.history.noteOnDisk(session.design);
     return true;
 }
 
@@ -167,6 +169,7 @@ bool saveDesignToFile(Session& session, const std::string& path) {
     session.design.filePath = saved.filePath;
     session.design.lastSaved = saved.lastSaved;
     session.designDirty = false;
+    session.history.noteOnDisk(session.design);
     session.ui.refreshDisplay();
     return true;
 }
