@@ -17,6 +17,7 @@
 #include "editing/element_editing.h"
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
+#include "editing/undo_history.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_import.h"
@@ -179,18 +180,19 @@ void Quelmar5::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = menu(bar, "&File", "Filemenu");
-    addEntry(file, "&Open", "Openmenu", [&s] { openDesign(s); });
-    addEntry(file, "&New", "Newmenu", [&s] { newDesign(s); });
+    addEntry(file, "&Open", "Openmenu", undoable("Open", [&s] { openDesign(s); }));
+    addEntry(file, "&New", "Newmenu", undoable("New", [&s] { newDesign(s); }));
     addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
     addEntry(file, "&Export", "exportit", [&s] { exportNecDeck(s); });
-    addEntry(file, "&Import NEC Deck...", "importnecmenu", [&s] { importNecDeck(s); });
+    addEntry(file, "&Import NEC Deck...", "importnecmenu",
+             undoable("Import NEC Deck", [&s] { importNecDeck(s); }));
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
     for (size_t k = 0; k < recentEntries_.size(); ++k) {
         const QString name = QString("recentfile(%1)").arg(k);
-        QAction* entry =
-            addEntry(file, "", name.toLatin1().constData(), [&s, k] { openRecentFile(s, k); });
+        QAction* entry = addEntry(file, "", name.toLatin1().constData(),
+                                  undoable("Open", [&s, k] { openRecentFile(s, k); }));
         entry->setVisible(false);
         recentEntries_[k] = entry;
     }
@@ -202,7 +204,13 @@ void Quelmar5::buildMenus() {
     connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
 
     QMenu* edit = menu(bar, "&Edit", "Editmenu");
-    addEntry(edit, "&Add Element", "addelem", [&s] { addElement(s); });
+    undoEntry_ = addEntry(edit, "&Undo", "undomenu", [&s] { undoLastChange(s); });
+    undoEntry_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoEntry_ = addEntry(edit, "&Redo", "redomenu", [&s] { redoLastChange(s); });
+    redoEntry_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addSeparator(edit, "dumu");
+    addEntry(edit, "&Add Element", "addelem", undoable("Add Element", [&s] { addElement(s); }));
     addEntry(edit, "&Delete Element", "delelem",
              [this] { sendKeyToFocusedControl(Qt::Key_Delete); });
     addEntry(edit, "&Edit Selected", "editit", [this] { sendKeyToFocusedControl(Qt::Key_Return); });
@@ -216,17 +224,19 @@ void Quelmar5::buildMenus() {
     addEntry(calculate, "&Overall", "overallmenu", {});
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
     // AutoForm is built afresh for every command, so its list holds each element once.
-    auto autoOptimiser = [this](void (*command)(Session&, AutoFormDialog&)) {
-        return [this, command] {
+    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoFormDialog&)) {
+        return undoable(name, [this, command] {
             AutoForm form(session_.ui, this);
             command(session_, form);
-        };
+        });
     };
-    addEntry(automatic, "&Gain", "gainmenu", autoOptimiser(&optimiseGain));
-    addEntry(automatic, "&Front to Back", "fbmenu", autoOptimiser(&optimiseFrontToBack));
-    addEntry(automatic, "&Pattern", "slmenu", autoOptimiser(&optimisePattern));
+    addEntry(automatic, "&Gain", "gainmenu", autoOptimiser("Gain Optimisation", &optimiseGain));
+    addEntry(automatic, "&Front to Back", "fbmenu",
+             autoOptimiser("Front to Back Optimisation", &optimiseFrontToBack));
+    addEntry(automatic, "&Pattern", "slmenu",
+             autoOptimiser("Pattern Optimisation", &optimisePattern));
     addEntry(automatic, "&OWA Overall", "Owait", {});
-    addEntry(automatic, "&Resonate", "resmenu", [&s] { resonateCommand(s); });
+    addEntry(automatic, "&Resonate", "resmenu", undoable("Resonate", [&s] { resonateCommand(s); }));
 
     QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
     QMenu* match = menu(toolbox, "&Match", "matchmenu");
@@ -243,12 +253,16 @@ void Quelmar5::buildMenus() {
     addEntry(match, "Discrete &C", "CMatchmenu", {});
     addSeparator(match, "dummy5");
     addEntry(match, "&Direct Connection", "Nomatchmenu", {});
-    addEntry(toolbox, "&Scale", "scalemenu", [&s] { scaleDesign(s); });
+    addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
     QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
-    addEntry(effective, "&Rectangular", "rectangularmenu", [&s] { rectangleEquivalence(s); });
-    addEntry(effective, "&Lshaped", "lshapedmenu", [&s] { lShapeEquivalence(s); });
-    addEntry(effective, "&Folded", "foldedeffmenu", [&s] { foldedEquivalence(s); });
-    addEntry(toolbox, "&Boom", "boommenu", [&s] { boomCorrection(s); });
+    addEntry(effective, "&Rectangular", "rectangularmenu",
+             undoable("Rectangular Equivalent", [&s] { rectangleEquivalence(s); }));
+    addEntry(effective, "&Lshaped", "lshapedmenu",
+             undoable("L-Shaped Equivalent", [&s] { lShapeEquivalence(s); }));
+    addEntry(effective, "&Folded", "foldedeffmenu",
+             undoable("Folded Equivalent", [&s] { foldedEquivalence(s); }));
+    addEntry(toolbox, "&Boom", "boommenu",
+             undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
@@ -273,6 +287,18 @@ void Quelmar5::showRecentFiles() {
 void Quelmar5::run(const std::function<void()>& command) {
     if (session_.engineRunning) return;
     command();
+    showUndoEntries();
+}
+
+std::function<void()> Quelmar5::undoable(const char* name, std::function<void()> command) {
+    return [this, name, command] { runUndoableCommand(session_, name, command); };
+}
+
+void Quelmar5::showUndoEntries() {
+    undoEntry_->setText("&" + toQt(undoEntryText(session_)));
+    undoEntry_->setEnabled(session_.history.canUndo());
+    redoEntry_->setText("&" + toQt(redoEntryText(session_)));
+    redoEntry_->setEnabled(session_.history.canRedo());
 }
 
 void Quelmar5::showDesign() {
@@ -310,6 +336,7 @@ void Quelmar5::showDesign() {
     }
     boombox_->setText(toQt(t.boom));
     matchbox_->setText(toQt(t.match));
+    showUndoEntries();
 }
 
 bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
@@ -336,14 +363,14 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
     const bool enter = key && isEnter(key);
     Session& s = session_;
     if (field == titletext_ && (doubleClick || (key && typesCharacter(key)))) {
-        run([&s] { editTitle(s); });
+        run(undoable("Edit Title", [&s] { editTitle(s); }));
     } else if (field == sourcetext_ && (doubleClick || enter)) {
-        run([&s] { editSource(s); });
+        run(undoable("Edit Source", [&s] { editSource(s); }));
     } else if (field == commenttext_ && (doubleClick || enter)) {
-        run([&s] { editComments(s); });
+        run(undoable("Edit Comments", [&s] { editComments(s); }));
     } else if (field == freqtext_ && (doubleClick || enter)) {
         const EditTrigger trigger = doubleClick ? EditTrigger::DoubleClick : EditTrigger::EnterKey;
-        run([&s, trigger] { editFrequency(s, trigger); });
+        run(undoable("Edit Frequency", [&s, trigger] { editFrequency(s, trigger); }));
     } else {
         return false;
     }
@@ -353,10 +380,10 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
 bool Quelmar5::elementRowEvent(int row, QEvent* event) {
     // The element dialog is made on first use and kept, hidden, between uses.
     auto edit = [this, row](EditTrigger trigger) {
-        run([this, row, trigger] {
+        run(undoable("Edit Element", [this, row, trigger] {
             if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
             editElement(session_, row, trigger, *elementBrowser_);
-        });
+        }));
     };
     if (event->type() == QEvent::MouseButtonDblClick) {
         edit(EditTrigger::DoubleClick);
@@ -369,7 +396,7 @@ bool Quelmar5::elementRowEvent(int row, QEvent* event) {
         return true;
     }
     if (key->key() == Qt::Key_Delete) {
-        run([this, row] { deleteElement(session_, row); });
+        run(undoable("Delete Element", [this, row] { deleteElement(session_, row); }));
         return true;
     }
     return false;

@@ -153,7 +153,8 @@ class MainWindowTest : public QObject {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
             "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
             "Exitmenu=E&xit",
-            "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
+            "Editmenu: undomenu=&Undo (off), redomenu=&Redo (off), dumu=-, addelem=&Add Element, "
+            "delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
             "overallmenu=&Overall (off), automenu=&Auto Optimise",
@@ -267,6 +268,60 @@ class MainWindowTest : public QObject {
                                    "files."));
         emit file->aboutToShow();
         QVERIFY(!p.find<QAction>("recentfile(1)")->isVisible());
+    }
+
+    void undoAndRedoInTheEditMenu() {
+        testing::TempDir files;
+        const std::string path = files.file("five.yag");
+        QVERIFY(writeDesignFile(path, testing::yagiDesign(5)));
+        Program p(path);
+        auto* undo = p.find<QAction>("undomenu");
+        auto* redo = p.find<QAction>("redomenu");
+        QCOMPARE(undo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z")}));
+        QCOMPARE(redo->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+
+        p.trigger("addelem");
+        QCOMPARE(undo->text(), QString("&Undo Add Element"));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+
+        // The keys reach the menu even from the title, where typing opens the title's prompt.
+        bool prompted = false;
+        QTimer promptGuard;
+        connect(&promptGuard, &QTimer::timeout, [&prompted] {
+            if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                prompted = true;
+                prompt->reject();
+            }
+        });
+        promptGuard.start(10);
+        QApplication::setActiveWindow(&p.window);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        auto* title = p.find<QLineEdit>("titletext");
+        giveFocus(title);
+        QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{5});
+        QVERIFY(!p.session.designDirty);  // as the file holds it
+        QVERIFY(!p.row(5)->isVisible());
+        QCOMPARE(undo->text(), QString("&Undo"));
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(redo->text(), QString("&Redo Add Element"));
+
+        QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{6});
+        QVERIFY(p.session.designDirty);
+        QVERIFY(p.row(5)->isVisible());
+        p.trigger("undomenu");
+        QCOMPARE(p.session.design.elementCount, int16_t{5});
+        QTest::keyClick(title, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{6});
+        QVERIFY(!prompted);
+
+        // A step started from an element row names itself too.
+        giveFocus(p.row(3));
+        QTest::keyClick(p.row(3), Qt::Key_Delete);
+        QCOMPARE(undo->text(), QString("&Undo Delete Element"));
     }
 
     // The file system spells paths in UTF-8, a design file its texts in Latin-1; both read
