@@ -35,6 +35,7 @@ class CliUi : public UserInterface {
     bool engineGiveUpRequested() override { return false; }
     void setClipboardText(const std::string&) override {}
     void printLines(const std::vector<std::string>&, int) override {}
+    void showPlot(const PlotPicture&) override {}
 
     std::string fileAnswer;
 };

@@ -72,6 +72,12 @@ std::string chooseCsvExportFile(Session& session) {
                       ".csv");
 }
 
+std::string choosePictureFile(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Save Picture",
+                      {{"SVG pictures (*.svg)", "*.svg"}, {"PNG pictures (*.png)", "*.png"}},
+                      ".svg");
+}
+
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath) {
     session.appDir = appDir;
