@@ -63,6 +63,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
     buildControls();
     buildMenus();
     ui_.setOwner(this, [this] { showDesign(); });
+    ui_.setSession(&session_);
     setFixedSize(sizeHint());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -71,6 +72,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
 
 Quelmar5::~Quelmar5() {
     ui_.setOwner(nullptr, {});
+    ui_.setSession(nullptr);
 }
 
 void Quelmar5::buildControls() {

@@ -1,0 +1,37 @@
+#include "render/picture_files.h"
+
+#include <QGuiApplication>
+#include <string_view>
+
+#include "design/file_io.h"
+#include "render/canvas_renderer.h"
+
+namespace quelmar::render {
+
+bool writePictureFile(const PlotPicture& plot, PictureFormat format, const std::string& path) {
+    const QByteArray bytes =
+        format == PictureFormat::Svg
+            ? svgBytes(plot.canvas, QString::fromLatin1(plot.caption.data(),
+                                                        static_cast<qsizetype>(plot.caption.size()))
+                                        .trimmed())
+            : pngBytes(plot.canvas, 2);
+    if (bytes.isEmpty()) return false;
+    return writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+}
+
+struct OffscreenGui::Application {
+    int argc = 1;
+    char name[16] = "quelmar";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
+};
+
+OffscreenGui::OffscreenGui() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<Application>();
+}
+
+OffscreenGui::~OffscreenGui() = default;
+
+}  // namespace quelmar::render
