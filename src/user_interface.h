@@ -67,8 +67,9 @@ class UserInterface {
     // Prints the lines on one document at the given font size.
     virtual void printLines(const std::vector<std::string>& lines, int pointSize) = 0;
 
-    // Shows a drawn plot in the Plot window and returns once the user has closed it.
-    virtual void showPlot(const PlotPicture& plot) = 0;
+    // Shows a drawn plot in the Plot window and returns once the user has closed it; a front end
+    // without windows shows nothing.
+    virtual void showPlot(const PlotPicture& plot) { (void)plot; }
 
     // A message box with only an OK button and the program's name as title.
     void message(const std::string& text) { messageBox(text, MessageButtons::Ok, ""); }

@@ -6,6 +6,7 @@
 #include "analysis/lobe_analysis.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 #include "drawing/canvas.h"
 #include "session.h"
 
@@ -161,7 +162,8 @@ PlotPicture polarPlotPicture(const Session& session) {
     canvas.setFontSize(8);
 
     textAt(canvas, 0, 0, kProgramCaption);
-    textAt(canvas, 1, 0, std::string(30, ' ') + centreText(design.title, 27) + "  ");
+    textAt(canvas, 1, 0,
+           std::string(30, ' ') + shownDesignText(centreText(design.title, 27)) + "  ");
     textAt(canvas, 2.5, 0,
            "                    0 DEG    " + std::string(27, ' ') + "       0 DEG ");
     textAt(canvas, 25.5, 0,
@@ -281,7 +283,7 @@ PlotPicture linearPlotPicture(const Session& session) {
                   {25.5, 41, "Deg."},
                   {25, 78, "180"},
                   {1, 28, "QUELMAR  Version 5.2 QZ9LUM "},
-                  {3, 32, session.design.title},
+                  {3, 32, shownDesignText(session.design.title)},
                   {24, 3, "-60"},
                   {12, 0, "dB -30"},
                   {0, 3, "  0"},

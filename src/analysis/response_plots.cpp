@@ -4,6 +4,7 @@
 
 #include "design/design_commands.h"
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 #include "drawing/canvas.h"
 #include "session.h"
 
@@ -205,7 +206,7 @@ PlotPicture sweepPlotPicture(const Session& session) {
 
     canvas.setColour(0);
     textAt(canvas, 27, 20, kFooter);
-    textAt(canvas, 26, 20, session.design.title);
+    textAt(canvas, 26, 20, shownDesignText(session.design.title));
     return plot;
 }
 
@@ -280,8 +281,8 @@ PlotPicture overallPlotPicture(const Session& session) {
 
     canvas.setColour(0);
     textAt(canvas, 27, 20, kFooter);
-    textAt(canvas, 26, 20, session.design.title);
-    textAt(canvas, 27, 60, session.design.matchType);
+    textAt(canvas, 26, 20, shownDesignText(session.design.title));
+    textAt(canvas, 27, 60, shownDesignText(session.design.matchType));
     return plot;
 }
 

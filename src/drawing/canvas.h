@@ -60,7 +60,7 @@ struct CanvasOperation {
     int colour = 0;  // palette index 0 to 15
     PenStyle pen = PenStyle::Solid;
     double fontPoints = 8;
-    std::string text;  // the program's own bytes (Latin-1 for a design's texts)
+    std::string text;  // in the system's encoding, as every text shown (design/text_encoding.h)
 };
 
 class Canvas {

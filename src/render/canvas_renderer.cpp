@@ -147,7 +147,7 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
                 topLeft.y() + (cell - sized.ascent - sized.descent) / 2 + sized.ascent;
             painter.drawText(
                 QPointF(topLeft.x(), baseline),
-                QString::fromLatin1(op.text.data(), static_cast<qsizetype>(op.text.size())));
+                QString::fromUtf8(op.text.data(), static_cast<qsizetype>(op.text.size())));
             break;
         }
     }

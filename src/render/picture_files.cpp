@@ -11,8 +11,8 @@ namespace quelmar::render {
 bool writePictureFile(const PlotPicture& plot, PictureFormat format, const std::string& path) {
     const QByteArray bytes =
         format == PictureFormat::Svg
-            ? svgBytes(plot.canvas, QString::fromLatin1(plot.caption.data(),
-                                                        static_cast<qsizetype>(plot.caption.size()))
+            ? svgBytes(plot.canvas, QString::fromUtf8(plot.caption.data(),
+                                                      static_cast<qsizetype>(plot.caption.size()))
                                         .trimmed())
             : pngBytes(plot.canvas, 2);
     if (bytes.isEmpty()) return false;

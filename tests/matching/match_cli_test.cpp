@@ -1,0 +1,111 @@
+// Runs the real quelmar-cli match on design files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "design/design_file.h"
+#include "support/programs.h"
+#include "support/sample_designs.h"
+#include "support/temp_dir.h"
+
+namespace quelmar {
+namespace {
+
+using testing::readFileText;
+using testing::TempDir;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class MatchCli : public ::testing::Test {
+  protected:
+    CliRun run(const std::string& arguments) {
+        std::string command = "'" + testing::binDir() + "quelmar-cli' match " + arguments + " >'" +
+                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        int status = std::system(command.c_str());
+        CliRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readFileText(dir.file("out"));
+        result.err = readFileText(dir.file("err"));
+        return result;
+    }
+
+    // The 5-element 144 MHz design with a driven element of 0.96 m: about 12.5 - j18 ohms.
+    std::string design() {
+        DesignRecord d = testing::yagiDesign(5);
+        d.elementLength[2] = 0.96f;
+        std::string path = dir.file("five.yag");
+        writeDesignFile(path, d);
+        return "'" + path + "'";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(MatchCli, PrintsAndSavesTheMatch) {
+    CliRun text = run("gamma " + design());
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    for (const char* line : {"Match: GAMMA\n", "Feed line: 50.0 ohms\n", "Rod diameter: 0.002 m\n",
+                             "Series capacitor: ", "VSWR: 1.00\n"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << " in " << text.out;
+    }
+
+    // The options feed the matcher's fields; the saved design carries the match.
+    std::string saved = dir.file("saved.yag");
+    CliRun json = run("gamma-no-c " + design() +
+                      " --line-impedance 75 --rod-diameter 0.004 --spacing 0.03 --json --save '" +
+                      saved + "'");
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    for (const char* key : {"{\"match_type\": \"GAMMANOC\"", "\"match_param2\": 0.03,",
+                            "\"match_param3\": 0.004,", "\"vswr\": ", "\"suggested_reactance\": -",
+                            "\"match_section_z0\": ", "\"match_step_up_ratio\": "}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key << " in " << json.out;
+    }
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_EQ(loaded.design.matchType, "GAMMANOC");
+    EXPECT_EQ(loaded.design.lineImpedance, 75);
+    EXPECT_GT(loaded.design.matchParam1, 0);
+
+    CliRun direct = run("direct " + design() + " --json");
+    EXPECT_NE(direct.out.find("\"suggested_reactance\": null}"), std::string::npos) << direct.out;
+}
+
+TEST_F(MatchCli, RefusalGivesTheMessageAndExitCodeOne) {
+    // The antenna is capacitive: a shunt capacitor cannot match it.
+    CliRun r = run("capacitor " + design() + " --json --save '" + dir.file("no.yag") + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "{\"error\": \"This sort of Match is intended to be used when the residual Antenna "
+              "reactance is Posative. \\u000a\\u000d Either try a different match such as the L "
+              "Match or Auto Resonate the DE length to the required value.\"}\n");
+    EXPECT_NE(r.err.find("Posative"), std::string::npos);
+    EXPECT_TRUE(readFileText(dir.file("no.yag")).empty());
+}
+
+TEST_F(MatchCli, WrongCommandLinesAndUnreadableFiles) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"zeta " + design(), 2},
+        {"gamma", 2},
+        {"gamma " + design() + " --spacing 0", 2},
+        {"gamma " + design() + " --c2 many", 2},
+        {"gamma " + design() + " --rod-diameter", 2},
+        {"gamma " + design() + " --colour red", 2},
+        {"gamma '" + dir.file("missing.yag") + "'", 3},
+    };
+    for (const Case& c : cases) {
+        CliRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+}
+
+}  // namespace
+}  // namespace quelmar
