@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "analysis/calculation_driver.h"
+#include "analysis/plot_commands.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
 #include "editing/element_editing.h"
@@ -195,9 +196,9 @@ void Quelmar5::buildMenus() {
 
     QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
     addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
-    addEntry(calculate, "&Pattern", "patternmenu", {});
-    addEntry(calculate, "&Sweep", "Sweepmenu", {});
-    addEntry(calculate, "&Overall", "overallmenu", {});
+    addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
+    addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
+    addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
     addEntry(automatic, "&Gain", "gainmenu", {});
     addEntry(automatic, "&Front to Back", "fbmenu", {});

@@ -115,8 +115,8 @@ class MainWindowTest : public QObject {
             "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
-            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
-            "overallmenu=&Overall (off), automenu=&Auto Optimise",
+            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern, Sweepmenu=&Sweep, "
+            "overallmenu=&Overall, automenu=&Auto Optimise",
             "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
             "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
