@@ -15,7 +15,7 @@ namespace quelmar::render {
 bool writePictureFile(const PlotPicture& plot, PictureFormat format, const std::string& path);
 
 // A Qt GUI application on the offscreen platform (no display needed) while it lives, unless one
-// is already running.
+// is already running; Qt's own notes other than errors are not shown meanwhile.
 class OffscreenGui {
   public:
     OffscreenGui();
