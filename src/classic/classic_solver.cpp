@@ -105,6 +105,9 @@ bool isFinite(Complex<T> z) {
 
 template <typename T>
 using ImpedanceOf = std::conditional_t<std::is_same_v<T, float>, ImpedanceSingle, ImpedanceDouble>;
+template <typename T>
+using ElementTermsOf =
+    std::conditional_t<std::is_same_v<T, float>, ElementTermsSingle, ElementTermsDouble>;
 
 // The checks that need no arithmetic: every number the model reads must make sense.
 std::optional<std::string> inputFault(const DesignRecord& design) {
@@ -141,18 +144,15 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     const double k = design.frequencyMHz * kTwoPiOverSpeedOfLight;
     solution.waveNumber = k;
 
-    // What every element contributes more than once: half-length, radius, sin and cos of k h.
-    std::array<T, kElementSlots> half{};
-    std::array<T, kElementSlots> sinKh{};
-    std::array<T, kElementSlots> cosKh{};
+    // What every element contributes more than once: its half-length h, sin(k h), cos(k h) and
+    // sin(k h / 2).
+    std::array<ElementTermsOf<T>, kElementSlots> terms{};
     for (int i = 1; i <= n; ++i) {
-        half[i] = static_cast<T>(design.elementLength[i]) / 2;
-        sinKh[i] = sinOf<T>(k * half[i]);
-        cosKh[i] = cosOf<T>(k * half[i]);
-        if (std::abs(sinKh[i]) < kSmallestSinKh) {
+        terms[i] = elementTerms(static_cast<T>(design.elementLength[i]) / 2, k);
+        if (std::abs(terms[i].sinKh) < kSmallestSinKh) {
             // Near a whole number of wavelengths, 0 included.
             solution.refusal =
-                k * half[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
+                k * terms[i].h < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
             return;
         }
     }
@@ -169,7 +169,9 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     };
     for (int i = 1; i <= n; ++i) {
         const T radius = static_cast<T>(design.elementDiameter[i]) / 2;
-        if (!store(rowBase[i] + i, selfImpedance(sinKh[i], cosKh[i], half[i], radius, k))) {
+        const ElementTermsOf<T>& element = terms[i];
+        if (!store(rowBase[i] + i,
+                   selfImpedance(element.sinKh, element.cosKh, element.h, radius, k))) {
             solution.refusal = refusal::outOfRange();
             return;
         }
@@ -178,7 +180,7 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
         for (int j = i + 1; j <= n; ++j) {
             const T distance =
                 static_cast<T>(design.elementSpacing[j]) - static_cast<T>(design.elementSpacing[i]);
-            if (!store(rowBase[i] + j, mutualImpedance(half[i], half[j], distance, k))) {
+            if (!store(rowBase[i] + j, mutualImpedance(terms[i], terms[j], distance, k))) {
                 solution.refusal = refusal::outOfRange();
                 return;
             }
@@ -263,7 +265,7 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     Complex<T> forward;
     Complex<T> backward;
     for (int i = 1; i <= n; ++i) {
-        const T weight = 1 - cosKh[i];  // 1 - cos(k L / 2)
+        const T weight = 1 - terms[i].cosKh;  // 1 - cos(k L / 2)
         const double phase = k * design.elementSpacing[i];
         const T cosPhase = cosOf<T>(phase);
         const T sinPhase = sinOf<T>(phase);

@@ -1,7 +1,10 @@
 #include "classic/impedance_kernels.h"
 #include "classic/rounded_math.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 
@@ -19,28 +22,13 @@ template <typename T>
 using CosSinOf = std::conditional_t<std::is_same_v<T, float>, CosSinSingle, CosSinDouble>;
 template <typename T>
 using ImpedanceOf = std::conditional_t<std::is_same_v<T, float>, ImpedanceSingle, ImpedanceDouble>;
+template <typename T>
+using ElementTermsOf =
+    std::conditional_t<std::is_same_v<T, float>, ElementTermsSingle, ElementTermsDouble>;
 
 constexpr double kEulerGamma = 0.5772156649;
 constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kSeriesLimit = 10;  // the power series below, the continued fraction from here
-
-// Ci and Si by their power series in Horner form. Accurate in double to about 1e-13 below 10;
-// the terms grow too large for it beyond.
-template <typename T>
-CosSinOf<T> cosSinSeries(T x) {
-    const int termCount = static_cast<int>(std::floor(1.5 * x + 5));
-    T p = 1;
-    T q = 1;
-    for (int n = termCount; n >= 1; --n) {
-        const double pDivisor = static_cast<double>(n + 1) * (n + 1) * (4 * n + 2);
-        const double qDivisor = static_cast<double>(n) * (2 * n + 1) * (2 * n + 1);
-        p = static_cast<T>(1 - x * x * n * p / pDivisor);
-        q = static_cast<T>(1 - x * x * (n - 0.5) * q / qDivisor);
-    }
-    const T ci = static_cast<T>(logOf<T>(x) + kEulerGamma - x * (x * p) / 4);
-    const T si = x * q;
-    return {ci, si};
-}
 
 // Ci and Si for large x from the continued fraction of E1(ix) = -Ci(x) + j(Si(x) - pi/2),
 // evaluated by the modified Lentz method, always in double.
@@ -78,11 +66,51 @@ CosSinDouble cosSinContinuedFraction(double x) {
     return {-h.re, kHalfPi + h.im};
 }
 
+// Ci and Si of each of the arguments x. Below 10 by their power series in Horner form, which
+// is accurate in double to about 1e-13 there (its terms grow too large beyond); from 10 on by
+// the continued fraction. The series of the different arguments are independent and run side
+// by side, so that the divisions of one need not wait for those of another; each runs exactly
+// the steps it would run alone.
+template <typename T, size_t count>
+std::array<CosSinOf<T>, count> cosSinSideBySide(const std::array<T, count>& x) {
+    std::array<int, count> termCount{};  // 0 for the continued fraction
+    std::array<T, count> p;
+    std::array<T, count> q;
+    int mostTerms = 0;
+    for (size_t b = 0; b < count; ++b) {
+        p[b] = 1;
+        q[b] = 1;
+        if (x[b] < kSeriesLimit) {
+            termCount[b] = static_cast<int>(std::floor(1.5 * x[b] + 5));
+            mostTerms = std::max(mostTerms, termCount[b]);
+        }
+    }
+    for (int n = mostTerms; n >= 1; --n) {
+        const double pDivisor = static_cast<double>(n + 1) * (n + 1) * (4 * n + 2);
+        const double qDivisor = static_cast<double>(n) * (2 * n + 1) * (2 * n + 1);
+        for (size_t b = 0; b < count; ++b) {
+            if (n > termCount[b]) continue;
+            p[b] = static_cast<T>(1 - x[b] * x[b] * n * p[b] / pDivisor);
+            q[b] = static_cast<T>(1 - x[b] * x[b] * (n - 0.5) * q[b] / qDivisor);
+        }
+    }
+    std::array<CosSinOf<T>, count> integrals;
+    for (size_t b = 0; b < count; ++b) {
+        if (x[b] < kSeriesLimit) {
+            integrals[b].ci =
+                static_cast<T>(logOf<T>(x[b]) + kEulerGamma - x[b] * (x[b] * p[b]) / 4);
+            integrals[b].si = x[b] * q[b];
+        } else {
+            const CosSinDouble wide = cosSinContinuedFraction(x[b]);
+            integrals[b] = {static_cast<T>(wide.ci), static_cast<T>(wide.si)};
+        }
+    }
+    return integrals;
+}
+
 template <typename T>
 CosSinOf<T> cosSinImpl(T x) {
-    if (x < kSeriesLimit) return cosSinSeries(x);
-    const CosSinDouble wide = cosSinContinuedFraction(x);
-    return {static_cast<T>(wide.ci), static_cast<T>(wide.si)};
+    return cosSinSideBySide(std::array<T, 1>{x})[0];
 }
 
 template <typename T>
@@ -91,53 +119,68 @@ ImpedanceOf<T> selfImpedanceImpl(T sinKh, T cosKh, T h, T a, double k) {
     const T weights[5] = {1, -4 * c, 4 * c * c + 2, -4 * c, 1};  // points m = -2 .. 2
 
     // The term of point m seen from direction t depends on t m only: the pair (m, t) and the
-    // pair (-m, -t) give the same term bit for bit. So the first five terms in the order of
-    // summation are evaluated, the other five reuse them, and the sum is taken in full order.
-    T termR[5] = {};  // by u = t m + 2
-    T termX[5] = {};
-    bool evaluated[5] = {};
+    // pair (-m, -t) give the same term bit for bit. So the five distinct terms, numbered by
+    // u = t m + 2, are evaluated once each (from the pair that comes first in the order of
+    // summation) and the sum is taken over all ten in full order.
+    constexpr int kPointOf[5] = {-2, -1, 0, -1, -2};
+    constexpr int kDirectionOf[5] = {1, 1, -1, -1, -1};
+    std::array<T, 5> argument;
+    std::array<T, 5> g;
+    for (int u = 0; u < 5; ++u) {
+        const int m = kPointOf[u];
+        const int t = kDirectionOf[u];
+        const T z = m * h;
+        T v = sqrtOf<T>(a * a + z * z) - t * z;
+        if (a / 10 > v) {
+            // A thin wire seen from far along its own axis: the difference above loses its
+            // digits, so the first terms of its expansion stand in for it.
+            const T absZ = std::abs(z);
+            v = a * a / (2 * absZ) - a * a * a * a / (8 * absZ * absZ * absZ);
+        }
+        argument[u] = static_cast<T>(k * v);
+        g[u] = static_cast<T>(t * k * z);
+    }
+    const std::array<CosSinOf<T>, 5> integrals = cosSinSideBySide(argument);
+    T termR[5];
+    T termX[5];
+    for (int u = 0; u < 5; ++u) {
+        const T cosG = cosOf<T>(g[u]);
+        const T sinG = sinOf<T>(g[u]);
+        const T w = weights[kPointOf[u] + 2];
+        termR[u] = w * (cosG * integrals[u].ci - sinG * integrals[u].si);
+        termX[u] = w * (sinG * integrals[u].ci + cosG * integrals[u].si);
+    }
     T r = 0;
     T x = 0;
     for (int m = -2; m <= 2; ++m) {
         for (int t = -1; t <= 1; t += 2) {
-            const int u = t * m + 2;
-            if (!evaluated[u]) {
-                const T z = m * h;
-                T v = sqrtOf<T>(a * a + z * z) - t * z;
-                if (a / 10 > v) {
-                    // A thin wire seen from far along its own axis: the difference above loses
-                    // its digits, so the first terms of its expansion stand in for it.
-                    const T absZ = std::abs(z);
-                    v = a * a / (2 * absZ) - a * a * a * a / (8 * absZ * absZ * absZ);
-                }
-                const CosSinOf<T> integrals = cosSinImpl(static_cast<T>(k * v));
-                const T g = static_cast<T>(t * k * z);
-                const T cosG = cosOf<T>(g);
-                const T sinG = sinOf<T>(g);
-                const T w = weights[m + 2];
-                termR[u] = w * (cosG * integrals.ci - sinG * integrals.si);
-                termX[u] = w * (sinG * integrals.ci + cosG * integrals.si);
-                evaluated[u] = true;
-            }
-            r = r + termR[u];
-            x = x - termX[u];
+            r = r + termR[t * m + 2];
+            x = x - termX[t * m + 2];
         }
     }
     return {15 * r / (sinKh * sinKh), 15 * x / (sinKh * sinKh)};
 }
 
+template <typename T>
+ElementTermsOf<T> elementTermsImpl(T h, double k) {
+    return {h, sinOf<T>(k * h), cosOf<T>(k * h), sinOf<T>(k * h / 2)};
+}
+
 // Three-point Simpson rule along the lower element (half-length r) of the field of the higher
 // element (half-length q) at distance d.
 template <typename T>
-ImpedanceOf<T> mutualImpedanceImpl(T r, T q, T d, double k) {
+ImpedanceOf<T> mutualImpedanceImpl(const ElementTermsOf<T>& low, const ElementTermsOf<T>& high, T d,
+                                   double k) {
+    const T r = low.h;
+    const T q = high.h;
     const T r1 = sqrtOf<T>(d * d + (q - r / 2) * (q - r / 2));
     const T r2 = sqrtOf<T>(d * d + (r / 2 + q) * (r / 2 + q));
     const T r0 = sqrtOf<T>(d * d + (r / 2) * (r / 2));
     const T rm = sqrtOf<T>(d * d + q * q);
-    const T f = 2 * cosOf<T>(k * q);
-    const T gr = sinOf<T>(k * r);
-    const T gq = sinOf<T>(k * q);
-    const T u = sinOf<T>(k * r / 2);
+    const T f = 2 * high.cosKh;
+    const T gr = low.sinKh;
+    const T gq = high.sinKh;
+    const T u = low.sinHalfKh;
     const T resistance =
         -10 * r *
         (gr * (f * sinOf<T>(k * d) / d - 2 * sinOf<T>(k * rm) / rm) +
@@ -167,11 +210,27 @@ ImpedanceDouble selfImpedance(double sinKh, double cosKh, double h, double a, do
     return selfImpedanceImpl(sinKh, cosKh, h, a, k);
 }
 
+ElementTermsSingle elementTerms(float h, double k) {
+    return elementTermsImpl(h, k);
+}
+ElementTermsDouble elementTerms(double h, double k) {
+    return elementTermsImpl(h, k);
+}
+
+ImpedanceSingle mutualImpedance(const ElementTermsSingle& low, const ElementTermsSingle& high,
+                                float d, double k) {
+    return mutualImpedanceImpl<float>(low, high, d, k);
+}
+ImpedanceDouble mutualImpedance(const ElementTermsDouble& low, const ElementTermsDouble& high,
+                                double d, double k) {
+    return mutualImpedanceImpl<double>(low, high, d, k);
+}
+
 ImpedanceSingle mutualImpedance(float hLow, float hHigh, float d, double k) {
-    return mutualImpedanceImpl(hLow, hHigh, d, k);
+    return mutualImpedance(elementTerms(hLow, k), elementTerms(hHigh, k), d, k);
 }
 ImpedanceDouble mutualImpedance(double hLow, double hHigh, double d, double k) {
-    return mutualImpedanceImpl(hLow, hHigh, d, k);
+    return mutualImpedance(elementTerms(hLow, k), elementTerms(hHigh, k), d, k);
 }
 
 int packedIndex(int i, int j, int n) {

@@ -36,6 +36,29 @@ ImpedanceDouble selfImpedance(double sinKh, double cosKh, double h, double a, do
 ImpedanceSingle mutualImpedance(float hLow, float hHigh, float d, double k);
 ImpedanceDouble mutualImpedance(double hLow, double hHigh, double d, double k);
 
+// What the mutual impedance needs of one element of half-length h, the same in every pair the
+// element belongs to: sin(k h), cos(k h) and sin(k h / 2), each as the kernels round it.
+struct ElementTermsSingle {
+    float h = 0;
+    float sinKh = 0;
+    float cosKh = 0;
+    float sinHalfKh = 0;
+};
+struct ElementTermsDouble {
+    double h = 0;
+    double sinKh = 0;
+    double cosKh = 0;
+    double sinHalfKh = 0;
+};
+ElementTermsSingle elementTerms(float h, double k);
+ElementTermsDouble elementTerms(double h, double k);
+
+// The mutual impedance above from the terms of its two elements; bit for bit the same.
+ImpedanceSingle mutualImpedance(const ElementTermsSingle& low, const ElementTermsSingle& high,
+                                float d, double k);
+ImpedanceDouble mutualImpedance(const ElementTermsDouble& low, const ElementTermsDouble& high,
+                                double d, double k);
+
 // Slot of entry (i, j), 1 <= i <= j <= n, of the packed upper triangle (slots 1 to 300).
 int packedIndex(int i, int j, int n);
 
