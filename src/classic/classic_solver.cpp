@@ -109,6 +109,91 @@ template <typename T>
 using ElementTermsOf =
     std::conditional_t<std::is_same_v<T, float>, ElementTermsSingle, ElementTermsDouble>;
 
+// The working copy of the impedance matrix that the factorisation replaces by U, row-major
+// (element i in row and column i - 1), its real and imaginary parts apart so that the update of
+// a row runs over contiguous numbers. Only the upper triangle is meaningful.
+template <typename T>
+struct WorkingMatrix {
+    T re[kMaxElements][kMaxElements];
+    T im[kMaxElements][kMaxElements];
+};
+
+// Z = U^T U (complex symmetric, no conjugation, no pivoting), in place. Each entry of U is
+// Z minus the products of the rows above it, taken in the order of those rows, then divided by
+// the pivot; here each finished row is taken out of every row below it at once, which keeps
+// that order and lets a whole row be updated in one pass. pivotModulusSquared[d] keeps
+// |U_dd|^2 for the divisions. False for a pivot of 0 or one too large.
+template <typename T>
+bool factorise(WorkingMatrix<T>& w, int n, std::array<T, kMaxElements>& pivotModulusSquared) {
+    for (int d = 0; d < n; ++d) {
+        const Complex<T> pivot = principalRoot(Complex<T>{w.re[d][d], w.im[d][d]});
+        const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
+        if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) return false;
+        pivotModulusSquared[d] = modulusSquared;
+        T rowRe[kMaxElements];
+        T rowIm[kMaxElements];
+        rowRe[d] = pivot.re;
+        rowIm[d] = pivot.im;
+        for (int i = d + 1; i < n; ++i) {
+            const Complex<T> entry =
+                over(Complex<T>{w.re[d][i], w.im[d][i]}, pivot, modulusSquared);
+            rowRe[i] = entry.re;
+            rowIm[i] = entry.im;
+        }
+        for (int i = d; i < n; ++i) {
+            w.re[d][i] = rowRe[i];
+            w.im[d][i] = rowIm[i];
+        }
+        // Row e, e > d, loses U_de U_di in each column i >= e.
+        for (int e = d + 1; e < n; ++e) {
+            const T aRe = rowRe[e];
+            const T aIm = rowIm[e];
+            T* targetRe = w.re[e];
+            T* targetIm = w.im[e];
+            for (int i = e; i < n; ++i) {
+                const T productRe = aRe * rowRe[i] - aIm * rowIm[i];
+                const T productIm = aRe * rowIm[i] + aIm * rowRe[i];
+                targetRe[i] = targetRe[i] - productRe;
+                targetIm[i] = targetIm[i] - productIm;
+            }
+        }
+    }
+    return true;
+}
+
+// The currents for 1 V on element 2 from the factor: forward substitution U^T y = V, then
+// back substitution U I = y, both in current (slot i for element i).
+template <typename T>
+void solveFactorised(const WorkingMatrix<T>& w, int n,
+                     const std::array<T, kMaxElements>& pivotModulusSquared,
+                     std::array<Complex<T>, kElementSlots>& current) {
+    // y_l = (V_l - sum over m < l of U_ml y_m) / U_ll, the sum in the order of m: each y_m,
+    // once known, is taken out of every later right-hand side at once.
+    T sumRe[kMaxElements] = {};
+    T sumIm[kMaxElements] = {};
+    sumRe[1] = 1;
+    for (int m = 0; m < n; ++m) {
+        const Complex<T> y = over(Complex<T>{sumRe[m], sumIm[m]},
+                                  Complex<T>{w.re[m][m], w.im[m][m]}, pivotModulusSquared[m]);
+        current[m + 1] = y;
+        for (int l = m + 1; l < n; ++l) {
+            const T productRe = w.re[m][l] * y.re - w.im[m][l] * y.im;
+            const T productIm = w.re[m][l] * y.im + w.im[m][l] * y.re;
+            sumRe[l] = sumRe[l] - productRe;
+            sumIm[l] = sumIm[l] - productIm;
+        }
+    }
+    // I_h = (y_h - sum over m > h of U_hm I_m) / U_hh, the sum in rising m.
+    for (int h = n - 1; h >= 0; --h) {
+        Complex<T> sum = current[h + 1];
+        for (int m = h + 1; m < n; ++m) {
+            const Complex<T> product = times(Complex<T>{w.re[h][m], w.im[h][m]}, current[m + 1]);
+            sum = {sum.re - product.re, sum.im - product.im};
+        }
+        current[h + 1] = over(sum, Complex<T>{w.re[h][h], w.im[h][h]}, pivotModulusSquared[h]);
+    }
+}
+
 // The checks that need no arithmetic: every number the model reads must make sense.
 std::optional<std::string> inputFault(const DesignRecord& design) {
     const int n = design.elementCount;
@@ -187,58 +272,22 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
         }
     }
 
-    // Z = U^T U (complex symmetric, no conjugation, no pivoting), in place in a working copy.
-    // pivotModulusSquared[d] keeps |U_dd|^2 for the divisions.
-    std::array<Complex<T>, kPackedSlots> u{};
-    const int slots = packedIndex(n, n, n);
-    for (int s = 1; s <= slots; ++s) {
-        u[s] = {static_cast<T>(solution.zMatrixRe[s]), static_cast<T>(solution.zMatrixIm[s])};
-    }
-    std::array<T, kElementSlots> pivotModulusSquared{};
-    for (int d = 1; d <= n; ++d) {
-        Complex<T> p = u[rowBase[d] + d];
-        for (int l = 1; l < d; ++l) {
-            const Complex<T> square = times(u[rowBase[l] + d], u[rowBase[l] + d]);
-            p = {p.re - square.re, p.im - square.im};
-        }
-        const Complex<T> pivot = principalRoot(p);
-        const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
-        if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) {
-            solution.refusal = refusal::singularMatrix();
-            return;
-        }
-        u[rowBase[d] + d] = pivot;
-        pivotModulusSquared[d] = modulusSquared;
-        for (int i = d + 1; i <= n; ++i) {
-            Complex<T> sum = u[rowBase[d] + i];
-            for (int l = 1; l < d; ++l) {
-                const Complex<T> product = times(u[rowBase[l] + d], u[rowBase[l] + i]);
-                sum = {sum.re - product.re, sum.im - product.im};
-            }
-            u[rowBase[d] + i] = over(sum, pivot, modulusSquared);
+    // The working copy of the matrix, which the factorisation replaces by U.
+    WorkingMatrix<T> w;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i; j <= n; ++j) {
+            const int slot = rowBase[i] + j;
+            w.re[i - 1][j - 1] = static_cast<T>(solution.zMatrixRe[slot]);
+            w.im[i - 1][j - 1] = static_cast<T>(solution.zMatrixIm[slot]);
         }
     }
-
-    // 1 V on element 2, none elsewhere. Forward substitution U^T y = V, then back
-    // substitution U I = y, both in the current array.
+    std::array<T, kMaxElements> pivotModulusSquared{};
+    if (!factorise(w, n, pivotModulusSquared)) {
+        solution.refusal = refusal::singularMatrix();
+        return;
+    }
     std::array<Complex<T>, kElementSlots> current{};
-    current[2] = {1, 0};
-    for (int l = 1; l <= n; ++l) {
-        Complex<T> sum = current[l];
-        for (int m = 1; m < l; ++m) {
-            const Complex<T> product = times(u[rowBase[m] + l], current[m]);
-            sum = {sum.re - product.re, sum.im - product.im};
-        }
-        current[l] = over(sum, u[rowBase[l] + l], pivotModulusSquared[l]);
-    }
-    for (int h = n; h >= 1; --h) {
-        Complex<T> sum = current[h];
-        for (int m = h + 1; m <= n; ++m) {
-            const Complex<T> product = times(u[rowBase[h] + m], current[m]);
-            sum = {sum.re - product.re, sum.im - product.im};
-        }
-        current[h] = over(sum, u[rowBase[h] + h], pivotModulusSquared[h]);
-    }
+    solveFactorised(w, n, pivotModulusSquared, current);
     for (int i = 1; i <= n; ++i) {
         if (!isFinite(current[i])) {
             solution.refusal = refusal::outOfRange();
