@@ -104,10 +104,8 @@ bool isFinite(Complex<T> z) {
 }
 
 template <typename T>
-using ImpedanceOf = std::conditional_t<std::is_same_v<T, float>, ImpedanceSingle, ImpedanceDouble>;
-template <typename T>
-using ElementTermsOf =
-    std::conditional_t<std::is_same_v<T, float>, ElementTermsSingle, ElementTermsDouble>;
+using ElementTableOf =
+    std::conditional_t<std::is_same_v<T, float>, ElementTableSingle, ElementTableDouble>;
 
 // The working copy of the impedance matrix that the factorisation replaces by U, row-major
 // (element i in row and column i - 1), its real and imaginary parts apart so that the update of
@@ -229,56 +227,36 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     const double k = design.frequencyMHz * kTwoPiOverSpeedOfLight;
     solution.waveNumber = k;
 
-    // What every element contributes more than once: its half-length h, sin(k h), cos(k h) and
-    // sin(k h / 2).
-    std::array<ElementTermsOf<T>, kElementSlots> terms{};
+    // What every element contributes more than once: its half-length h, radius, position,
+    // sin(k h), cos(k h) and sin(k h / 2).
+    ElementTableOf<T> elements;
     for (int i = 1; i <= n; ++i) {
-        terms[i] = elementTerms(static_cast<T>(design.elementLength[i]) / 2, k);
-        if (std::abs(terms[i].sinKh) < kSmallestSinKh) {
+        setElement(elements, i, static_cast<T>(design.elementLength[i]) / 2,
+                   static_cast<T>(design.elementDiameter[i]) / 2,
+                   static_cast<T>(design.elementSpacing[i]), k);
+        if (std::abs(elements.sinKh[i]) < kSmallestSinKh) {
             // Near a whole number of wavelengths, 0 included.
             solution.refusal =
-                k * terms[i].h < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
+                k * elements.h[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
             return;
         }
     }
 
-    // The packed upper triangle; row i starts after slot rowBase[i].
-    std::array<int, kElementSlots> rowBase{};
-    for (int i = 1; i <= n; ++i)
-        rowBase[i] = packedIndex(i, 0, n);
-
-    auto store = [&](int slot, ImpedanceOf<T> z) {
-        solution.zMatrixRe[slot] = z.r;
-        solution.zMatrixIm[slot] = z.x;
-        return std::isfinite(z.r) && std::isfinite(z.x);
-    };
-    for (int i = 1; i <= n; ++i) {
-        const T radius = static_cast<T>(design.elementDiameter[i]) / 2;
-        const ElementTermsOf<T>& element = terms[i];
-        if (!store(rowBase[i] + i,
-                   selfImpedance(element.sinKh, element.cosKh, element.h, radius, k))) {
+    fillImpedanceMatrix(elements, n, k, solution.zMatrixRe.data(), solution.zMatrixIm.data());
+    const int slots = packedIndex(n, n, n);
+    for (int s = 1; s <= slots; ++s) {
+        if (!std::isfinite(solution.zMatrixRe[s]) || !std::isfinite(solution.zMatrixIm[s])) {
             solution.refusal = refusal::outOfRange();
             return;
-        }
-    }
-    for (int i = 1; i <= n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
-            const T distance =
-                static_cast<T>(design.elementSpacing[j]) - static_cast<T>(design.elementSpacing[i]);
-            if (!store(rowBase[i] + j, mutualImpedance(terms[i], terms[j], distance, k))) {
-                solution.refusal = refusal::outOfRange();
-                return;
-            }
         }
     }
 
     // The working copy of the matrix, which the factorisation replaces by U.
     WorkingMatrix<T> w;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = i; j <= n; ++j) {
-            const int slot = rowBase[i] + j;
-            w.re[i - 1][j - 1] = static_cast<T>(solution.zMatrixRe[slot]);
-            w.im[i - 1][j - 1] = static_cast<T>(solution.zMatrixIm[slot]);
+    for (int i = 1, s = 1; i <= n; ++i) {
+        for (int j = i; j <= n; ++j, ++s) {
+            w.re[i - 1][j - 1] = static_cast<T>(solution.zMatrixRe[s]);
+            w.im[i - 1][j - 1] = static_cast<T>(solution.zMatrixIm[s]);
         }
     }
     std::array<T, kMaxElements> pivotModulusSquared{};
@@ -314,7 +292,7 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     Complex<T> forward;
     Complex<T> backward;
     for (int i = 1; i <= n; ++i) {
-        const T weight = 1 - terms[i].cosKh;  // 1 - cos(k L / 2)
+        const T weight = 1 - elements.cosKh[i];  // 1 - cos(k L / 2)
         const double phase = k * design.elementSpacing[i];
         const T cosPhase = cosOf<T>(phase);
         const T sinPhase = sinOf<T>(phase);
