@@ -109,12 +109,34 @@ using ElementTableOf =
 
 // The working copy of the impedance matrix that the factorisation replaces by U, row-major
 // (element i in row and column i - 1), its real and imaginary parts apart so that the update of
-// a row runs over contiguous numbers. Only the upper triangle is meaningful.
+// a row runs over contiguous numbers. The factorisation updates whole blocks of columns: row r
+// is used from the start of the block that holds column r to the end of the block that holds
+// column n - 1. Only the upper triangle is meaningful; the other numbers used start at 0.
+template <typename T>
+constexpr int kColumnBlock = 16 / sizeof(T);  // as many as one vector register holds
+static_assert(kMaxElements % kColumnBlock<float> == 0 && kMaxElements % kColumnBlock<double> == 0);
+
 template <typename T>
 struct WorkingMatrix {
     T re[kMaxElements][kMaxElements];
     T im[kMaxElements][kMaxElements];
 };
+
+// The working copy of the solution's packed matrix, in precision T.
+template <typename T>
+void load(const ClassicSolution& solution, int n, WorkingMatrix<T>& w) {
+    const int columnsUsed = (n + kColumnBlock<T> - 1) / kColumnBlock<T> * kColumnBlock<T>;
+    for (int row = 0, slot = 1; row < n; ++row) {
+        for (int column = row - row % kColumnBlock<T>; column < columnsUsed; ++column) {
+            w.re[row][column] = 0;
+            w.im[row][column] = 0;
+        }
+        for (int column = row; column < n; ++column, ++slot) {
+            w.re[row][column] = static_cast<T>(solution.zMatrixRe[slot]);
+            w.im[row][column] = static_cast<T>(solution.zMatrixIm[slot]);
+        }
+    }
+}
 
 // Z = U^T U (complex symmetric, no conjugation, no pivoting), in place. Each entry of U is
 // Z minus the products of the rows above it, taken in the order of those rows, then divided by
@@ -128,8 +150,8 @@ bool factorise(WorkingMatrix<T>& w, int n, std::array<T, kMaxElements>& pivotMod
         const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
         if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) return false;
         pivotModulusSquared[d] = modulusSquared;
-        T rowRe[kMaxElements];
-        T rowIm[kMaxElements];
+        T rowRe[kMaxElements] = {};
+        T rowIm[kMaxElements] = {};
         rowRe[d] = pivot.re;
         rowIm[d] = pivot.im;
         for (int i = d + 1; i < n; ++i) {
@@ -142,17 +164,20 @@ bool factorise(WorkingMatrix<T>& w, int n, std::array<T, kMaxElements>& pivotMod
             w.re[d][i] = rowRe[i];
             w.im[d][i] = rowIm[i];
         }
-        // Row e, e > d, loses U_de U_di in each column i >= e.
+        // Row e, e > d, loses U_de U_di in each column i >= e; the update runs over the whole
+        // blocks of columns that hold those, the columns outside them being of no account.
         for (int e = d + 1; e < n; ++e) {
             const T aRe = rowRe[e];
             const T aIm = rowIm[e];
             T* targetRe = w.re[e];
             T* targetIm = w.im[e];
-            for (int i = e; i < n; ++i) {
-                const T productRe = aRe * rowRe[i] - aIm * rowIm[i];
-                const T productIm = aRe * rowIm[i] + aIm * rowRe[i];
-                targetRe[i] = targetRe[i] - productRe;
-                targetIm[i] = targetIm[i] - productIm;
+            for (int block = e - e % kColumnBlock<T>; block < n; block += kColumnBlock<T>) {
+                for (int i = block; i < block + kColumnBlock<T>; ++i) {
+                    const T productRe = aRe * rowRe[i] - aIm * rowIm[i];
+                    const T productIm = aRe * rowIm[i] + aIm * rowRe[i];
+                    targetRe[i] = targetRe[i] - productRe;
+                    targetIm[i] = targetIm[i] - productIm;
+                }
             }
         }
     }
@@ -251,14 +276,8 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
         }
     }
 
-    // The working copy of the matrix, which the factorisation replaces by U.
     WorkingMatrix<T> w;
-    for (int i = 1, s = 1; i <= n; ++i) {
-        for (int j = i; j <= n; ++j, ++s) {
-            w.re[i - 1][j - 1] = static_cast<T>(solution.zMatrixRe[s]);
-            w.im[i - 1][j - 1] = static_cast<T>(solution.zMatrixIm[s]);
-        }
-    }
+    load(solution, n, w);
     std::array<T, kMaxElements> pivotModulusSquared{};
     if (!factorise(w, n, pivotModulusSquared)) {
         solution.refusal = refusal::singularMatrix();
