@@ -212,23 +212,28 @@ void mutualImpedanceRow(const ElementTableOf<T>& table, int i, int n, double k, 
         r0[c] = sqrtOf<T>(d[c] * d[c] + (r / 2) * (r / 2));
         rm[c] = sqrtOf<T>(d[c] * d[c] + q * q);
     }
-    T sinD[kMaxElements], cosD[kMaxElements];
-    T sin1[kMaxElements], cos1[kMaxElements];
-    T sin2[kMaxElements], cos2[kMaxElements];
-    T sin0[kMaxElements], cos0[kMaxElements];
-    T sinM[kMaxElements], cosM[kMaxElements];
+    // k times the distance, then k times r1, r2, r0 and rm, each for every pair in turn.
+    double arguments[5 * kMaxElements];
     for (int c = 0; c < count; ++c) {
-        sinD[c] = sinOf<T>(k * d[c]);
-        cosD[c] = cosOf<T>(k * d[c]);
-        sin1[c] = sinOf<T>(k * r1[c]);
-        cos1[c] = cosOf<T>(k * r1[c]);
-        sin2[c] = sinOf<T>(k * r2[c]);
-        cos2[c] = cosOf<T>(k * r2[c]);
-        sin0[c] = sinOf<T>(k * r0[c]);
-        cos0[c] = cosOf<T>(k * r0[c]);
-        sinM[c] = sinOf<T>(k * rm[c]);
-        cosM[c] = cosOf<T>(k * rm[c]);
+        arguments[c] = k * d[c];
+        arguments[count + c] = k * r1[c];
+        arguments[2 * count + c] = k * r2[c];
+        arguments[3 * count + c] = k * r0[c];
+        arguments[4 * count + c] = k * rm[c];
     }
+    T sines[5 * kMaxElements];
+    T cosines[5 * kMaxElements];
+    sinCosOf(arguments, 5 * count, sines, cosines);
+    const T* sinD = sines;
+    const T* cosD = cosines;
+    const T* sin1 = sines + count;
+    const T* cos1 = cosines + count;
+    const T* sin2 = sines + 2 * count;
+    const T* cos2 = cosines + 2 * count;
+    const T* sin0 = sines + 3 * count;
+    const T* cos0 = cosines + 3 * count;
+    const T* sinM = sines + 4 * count;
+    const T* cosM = cosines + 4 * count;
     for (int c = 0; c < count; ++c) {
         const int j = i + 1 + c;
         const T f = 2 * table.cosKh[j];
