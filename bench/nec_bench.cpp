@@ -1,7 +1,10 @@
 // The NEC 2 engine against plain nec2c: a 24-element design at 21 segments per element (504 in
 // all), swept over 51 frequencies. lumnec2 splits such a sweep over two nec2c processes, so it
 // should take about 0.6 of nec2c's time or less with two free cores, and no longer than nec2c
-// when one core is busy. Run by hand: ./build/bench/nec_bench (it needs nec2c and lumnec2).
+// when one core is busy. Then nec2c's own cost for one frequency, by segments and by pattern
+// points, from which lumnec2's time limit is worked out (see engine.cpp): the cost per cubed
+// segment and per pattern point and segment are printed at the end.
+// Run by hand: ./build/bench/nec_bench (it needs nec2c and lumnec2).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,18 +48,34 @@ DesignRecord yagi24() {
     return design;
 }
 
-// A folder holding the benchmark's deck as sxinfil.nec.
+// The sweep of the comparison: 21 segments per element, 51 frequencies.
+std::string sweepDeck() {
+    quelmar::NecDeckRequest request;
+    request.segments = 21;
+    request.frequencySteps = 50;
+    request.band = {143.0f, 146.0f};
+    return quelmar::necDeckText(yagi24(), quelmar::ProgramOptions{}, request);
+}
+
+// One frequency with the given segments per element and pattern points (an E-plane cut).
+std::string costDeck(int segments, int points) {
+    quelmar::NecDeckRequest request;
+    request.segments = static_cast<int16_t>(segments);
+    std::string deck = quelmar::necDeckText(yagi24(), quelmar::ProgramOptions{}, request);
+    std::string card =
+        "RP 0 1 " + std::to_string(points) + " 1000 90 90 1 " + std::to_string(360.0 / points);
+    size_t start = deck.find("RP ");
+    deck.replace(start, deck.find("\r\n", start) - start, card);
+    return deck;
+}
+
+// A folder holding a deck as sxinfil.nec.
 class DeckFolder {
   public:
-    DeckFolder() {
+    explicit DeckFolder(const std::string& deck = sweepDeck()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "nec-bench-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
-        quelmar::NecDeckRequest request;
-        request.segments = 21;
-        request.frequencySteps = 50;
-        request.band = {143.0f, 146.0f};
-        std::string deck = quelmar::necDeckText(yagi24(), quelmar::ProgramOptions{}, request);
         if (!quelmar::writeFileAtomically(path_ + "/sxinfil.nec", deck)) path_.clear();
     }
     ~DeckFolder() {
@@ -137,8 +156,27 @@ void lumnec2(benchmark::State& state) {
     }
 }
 
-// Prints the benchmarks as usual, then lumnec2's time as a fraction of nec2c's.
-class RatioReporter : public benchmark::ConsoleReporter {
+// nec2c on one frequency of the 24-element design: segments per element and pattern points.
+void solverCost(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    const int points = static_cast<int>(state.range(1));
+    DeckFolder folder(costDeck(segments, points));
+    auto nec2c = quelmar::findProgram("nec2c");
+    if (!nec2c || folder.path().empty()) {
+        state.SkipWithError("nec2c is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!run(*nec2c, {"-i", "sxinfil.nec", "-o", "direct.out"}, folder.path())) {
+            state.SkipWithError("nec2c failed");
+            break;
+        }
+    }
+}
+
+// Prints the benchmarks as usual, then lumnec2's time as a fraction of nec2c's, and nec2c's cost
+// per cubed segment and per pattern point and segment.
+class NecReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -158,6 +196,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
             std::printf("%s: nec2c %.2f s, lumnec2 %.2f s, ratio %.2f\n",
                         busy[0] == '0' ? "two cores free" : "one core busy", *nec2c, *ours,
                         *ours / *nec2c);
+        }
+        constexpr double kElements = 24;
+        for (int segments : {11, 21, 33}) {
+            auto seconds =
+                secondsOf("solverCost/segments:" + std::to_string(segments) + "/points:2/");
+            double n = kElements * segments;
+            if (seconds)
+                std::printf("%4.0f segments: %.2e s per cubed segment\n", n,
+                            *seconds / (n * n * n));
+        }
+        auto twoPoints = secondsOf("solverCost/segments:21/points:2/");
+        for (int points : {241, 10000, 40000}) {
+            auto seconds =
+                secondsOf("solverCost/segments:21/points:" + std::to_string(points) + "/");
+            if (!twoPoints || !seconds) continue;
+            std::printf("%6d points: %.2e s per pattern point and segment\n", points,
+                        (*seconds - *twoPoints) / ((points - 2) * kElements * 21));
         }
     }
 
@@ -182,10 +237,21 @@ BENCHMARK(plainNec2c)
     ->Unit(benchmark::kSecond);
 BENCHMARK(lumnec2)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(
     benchmark::kSecond);
+BENCHMARK(solverCost)
+    ->ArgNames({"segments", "points"})
+    ->Args({11, 2})
+    ->Args({21, 2})
+    ->Args({33, 2})
+    ->Args({21, 241})
+    ->Args({21, 10000})
+    ->Args({21, 40000})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    NecReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

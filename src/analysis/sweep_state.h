@@ -27,4 +27,12 @@ struct SweepState {
     SweepCurve necVswrCurve{};
 };
 
+// The frequency of grid point i (0 to 50) of the band from fromMHz to toMHz, in single precision
+// as every calculation, plot and export of the band takes it: the step (to - from) / 50 is
+// rounded first, then from + i x step.
+inline float sweepFrequency(float fromMHz, float toMHz, int point) {
+    const float step = (toMHz - fromMHz) / 50.0f;
+    return fromMHz + static_cast<float>(point) * step;
+}
+
 }  // namespace quelmar

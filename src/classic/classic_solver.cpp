@@ -4,9 +4,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "classic/element_corrections.h"
 #include "classic/impedance_kernels.h"
 #include "classic/rounded_math.h"
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "session.h"
 
@@ -23,26 +23,11 @@ constexpr double kDbiOverDbd = 2.15;
 // on a 1 m element) their values are too large to mean anything.
 constexpr double kSmallestSinKh = 1e-4;
 
-// Every message with which the solver refuses a design.
+// The messages with which the solver refuses a design that passed the input checks.
 namespace refusal {
 
 constexpr const char* kSuffix = "; the design cannot be calculated.";
 
-std::string tooFewElements() {
-    return kInsufficientData;
-}
-std::string tooManyElements() {
-    return "The design has more than " + std::to_string(kMaxElements) + " elements" + kSuffix;
-}
-std::string frequency() {
-    return std::string("The frequency is 0 or less") + kSuffix;
-}
-std::string frequencyNotNumber() {
-    return std::string("The frequency is not a valid number") + kSuffix;
-}
-std::string element(int i, const char* what) {
-    return "Element " + std::to_string(i) + " has " + what + kSuffix;
-}
 std::string wholeWavelengths(int i) {
     return "Element " + std::to_string(i) + " is a whole number of wavelengths long" + kSuffix;
 }
@@ -217,33 +202,6 @@ void solveFactorised(const WorkingMatrix<T>& w, int n,
     }
 }
 
-// The checks that need no arithmetic: every number the model reads must make sense.
-std::optional<std::string> inputFault(const DesignRecord& design) {
-    const int n = design.elementCount;
-    if (n < 2) return refusal::tooFewElements();
-    if (n > kMaxElements) return refusal::tooManyElements();
-    if (std::isnan(design.frequencyMHz) || std::isinf(design.frequencyMHz)) {
-        return refusal::frequencyNotNumber();
-    }
-    if (!(design.frequencyMHz > 0)) return refusal::frequency();
-    for (int i = 1; i <= n; ++i) {
-        if (!std::isfinite(design.elementLength[i])) {
-            return refusal::element(i, "a length that is not a valid number");
-        }
-        if (!(design.elementLength[i] > 0)) return refusal::element(i, "a length of 0 or less");
-        if (!std::isfinite(design.elementDiameter[i])) {
-            return refusal::element(i, "a diameter that is not a valid number");
-        }
-        if (!(design.elementDiameter[i] > 0)) {
-            return refusal::element(i, "a diameter of 0 or less");
-        }
-        if (!std::isfinite(design.elementSpacing[i])) {
-            return refusal::element(i, "a position that is not a valid number");
-        }
-    }
-    return spacingOrderFault(design);
-}
-
 // The whole calculation in precision T. Fills the matrix, the currents and the figures of the
 // solution, or sets its refusal.
 template <typename T>
@@ -350,7 +308,7 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
 
 ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
     ClassicSolution solution;
-    if (auto fault = inputFault(design)) {
+    if (auto fault = designInputFault(design)) {
         solution.refusal = std::move(fault);
         return solution;
     }
@@ -362,30 +320,45 @@ ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
     return solution;
 }
 
-void runClassicModel(Session& session) {
+float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi) {
+    return gainInDbi == 1 ? static_cast<float>(solution.gainDbd + kDbiOverDbd) : solution.gainDbd;
+}
+
+Precision classicPrecisionOf(int16_t classicPrecision) {
+    return classicPrecision != 0 ? Precision::Double : Precision::Single;
+}
+
+bool runClassicModel(Session& session) {
     DesignRecord& design = session.design;
     if (design.elementCount < 2) {
         session.ui.message(kInsufficientData);
-        return;
+        return false;
     }
-    if (!checkSpacingOrder(session)) return;
+    const bool doublePrecision = session.options.classicPrecision != 0;
+    ClassicState& state = session.classic;
+    // The double-precision calculation hands its currents to the single-precision arrays even
+    // when it refuses the design; those are then the ones it left before.
+    auto handOnDoubleCurrents = [&] {
+        if (!doublePrecision) return;
+        for (int i = 0; i < kElementSlots; ++i) {
+            state.elementCurrentRe[i] = static_cast<float>(state.elementCurrentReDouble[i]);
+            state.elementCurrentIm[i] = static_cast<float>(state.elementCurrentImDouble[i]);
+        }
+    };
+    // Input the model cannot take (spacings out of order among it) changes no result.
+    if (auto fault = designInputFault(design)) {
+        handOnDoubleCurrents();
+        session.ui.message(*fault);
+        return false;
+    }
     clearResults(design);
 
-    const bool doublePrecision = session.options.classicPrecision != 0;
     const ClassicSolution solution =
-        solveClassic(design, doublePrecision ? Precision::Double : Precision::Single);
-    ClassicState& state = session.classic;
+        solveClassic(design, classicPrecisionOf(session.options.classicPrecision));
     if (solution.refusal) {
-        // The double-precision calculation hands its currents to the single-precision arrays
-        // even when it refuses the design; those are then the ones it left before.
-        if (doublePrecision) {
-            for (int i = 0; i < kElementSlots; ++i) {
-                state.elementCurrentRe[i] = static_cast<float>(state.elementCurrentReDouble[i]);
-                state.elementCurrentIm[i] = static_cast<float>(state.elementCurrentImDouble[i]);
-            }
-        }
+        handOnDoubleCurrents();
         session.ui.message(*solution.refusal);
-        return;
+        return false;
     }
 
     state.waveNumber = solution.waveNumber;
@@ -400,13 +373,12 @@ void runClassicModel(Session& session) {
 
     design.zinReal = solution.zinReal;
     design.zinImag = solution.zinImag;
-    design.gainDb = session.options.gainInDbi == 1
-                        ? static_cast<float>(solution.gainDbd + kDbiOverDbd)
-                        : solution.gainDbd;
+    design.gainDb = classicGainDb(solution, session.options.gainInDbi);
     design.frontToBackDb = solution.frontToBackDb;
     design.lastModelName = "Classic";
     design.lastSegments = "1";
     design.lastConductivityName = "Lossless";
+    return true;
 }
 
 }  // namespace quelmar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -47,16 +48,24 @@ struct ClassicSolution {
     float frontToBackDb = 0;
 };
 
-// Solves a design whose element count and spacing order have been checked. Refuses (with a
-// message for the user) what the model cannot solve: a frequency, length or diameter of 0 or
-// below, an element a whole number of wavelengths long, a zero pivot, an input resistance of 0
-// or below, no backward field, or any result that is not a finite number.
+// Solves a design. Refuses (with a message for the user) what fails the input checks every model
+// makes (designInputFault) and what the model cannot solve: an element a whole number of
+// wavelengths long, a zero pivot, an input resistance of 0 or below, no backward field, or any
+// result that is not a finite number.
 ClassicSolution solveClassic(const DesignRecord& design, Precision precision);
 
-// The Classic calculation of the current design, as the options' precision asks: checks the
-// count and the spacings (a refusal there leaves the results alone), clears the results,
-// solves, and writes the results, model texts and solver state; a design the model cannot
-// solve is reported and leaves the results cleared.
-void runClassicModel(Session& session);
+// The forward gain of a solution as the program shows it: dBd, or dBi (dBd + 2.15) when
+// gainInDbi is 1.
+float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi);
+
+// The precision the options choose for the Classic model.
+Precision classicPrecisionOf(int16_t classicPrecision);
+
+// The Classic calculation of the current design, as the options' precision asks: input that
+// fails the checks every model makes (the count, the spacings, ...) is refused and leaves the
+// results alone; otherwise clears the results, solves, and writes the results, model texts and
+// solver state; a design the model cannot solve is reported and leaves the results cleared.
+// True when the design was solved.
+bool runClassicModel(Session& session);
 
 }  // namespace quelmar

@@ -1,9 +1,7 @@
 #include "classic/element_corrections.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "design/number_forms.h"
 #include "session.h"
 
 namespace quelmar {
@@ -25,21 +23,6 @@ float logSingle(float x) {
 }
 
 }  // namespace
-
-std::optional<std::string> spacingOrderFault(const DesignRecord& design) {
-    const int count = std::min<int>(design.elementCount, kMaxElements);
-    for (int i = 1; i < count; ++i) {
-        const float a = design.elementSpacing[i];
-        const float b = design.elementSpacing[i + 1];
-        if (a == b) {
-            return " Spacings " + plainForm(i) + " and " + plainForm(i + 1) +
-                   " are the same, this is not allowed. !";
-        }
-        if (a > b)
-            return " Spacing " + plainForm(i + 1) + " is out of order, this is not allowed. !";
-    }
-    return std::nullopt;
-}
 
 bool checkSpacingOrder(Session& session) {
     const auto fault = spacingOrderFault(session.design);

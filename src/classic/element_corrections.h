@@ -4,15 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "design/design_checks.h"
 #include "design/design_record.h"
 
 namespace quelmar {
 
 struct Session;
-
-// The message about the first pair of elements whose positions do not increase strictly, or
-// nothing when every position is beyond the one before it.
-std::optional<std::string> spacingOrderFault(const DesignRecord& design);
 
 // True when the positions increase strictly; otherwise shows the message about the first
 // offending pair and returns false. Changes nothing.

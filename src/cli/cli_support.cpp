@@ -1,6 +1,9 @@
 #include "cli/cli_support.h"
 
+#include <signal.h>
+
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -9,8 +12,48 @@
 
 namespace quelmar::cli {
 
+namespace {
+
+volatile std::sig_atomic_t engineWaiting = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signalNumber) {
+    if (engineWaiting) {
+        stopSignal = signalNumber;  // the engine wait gives up within one slice
+        return;
+    }
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+}  // namespace
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the engine wait wakes up at once
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+}
+
+bool stopSignalArrived() {
+    return stopSignal != 0;
+}
+
+void stopBySignalIfAsked() {
+    if (stopSignal == 0) return;
+    std::signal(stopSignal, SIG_DFL);
+    std::raise(stopSignal);
+}
+
+void CliUi::showEngineWait(bool visible) {
+    engineWaiting = visible ? 1 : 0;
+}
+
 MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
                                 const std::string&) {
+    ++messagesShown;
     std::string line;
     for (char c : text)
         line += (c == '\r' || c == '\n') ? ' ' : c;
@@ -81,7 +124,7 @@ void applyCommonOptions(Session& session, const CommonOptions& options) {
     session.options.classicPrecision = options.doublePrecision ? 1 : 0;
     session.options.gainInDbi = options.dbi ? 1 : 0;
     session.options.necSegments = options.segments;
-    session.options.necTerminatePrompt = false;
+    session.options.necTerminatePrompt = true;
 }
 
 }  // namespace quelmar::cli

@@ -17,6 +17,15 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFile = 3;
 
+// Ctrl-C, SIGTERM and SIGHUP. While an engine runs they are its Give Up: the engine's process
+// group is ended and its private folder removed, and the front end then ends by the signal
+// (stopBySignalIfAsked). At any other time they end the front end at once, as usual.
+void installStopSignals();
+// True once a stop signal arrived during an engine run.
+bool stopSignalArrived();
+// Ends the front end by the stop signal that arrived during an engine run, if one did.
+void stopBySignalIfAsked();
+
 // Messages go to standard error, one line each; nothing is ever asked.
 class CliUi : public UserInterface {
   public:
@@ -31,12 +40,14 @@ class CliUi : public UserInterface {
     void refreshDisplay() override {}
     void setBusy(bool) override {}
     void yieldToEvents() override {}
-    void showEngineWait(bool) override {}
-    bool engineGiveUpRequested() override { return false; }
+    // The engine's wait has no window here; while it is on, a stop signal is its Give Up.
+    void showEngineWait(bool visible) override;
+    bool engineGiveUpRequested() override { return stopSignalArrived(); }
     void setClipboardText(const std::string&) override {}
     void printLines(const std::vector<std::string>&, int) override {}
 
     std::string fileAnswer;
+    int messagesShown = 0;
 };
 
 // A JSON string literal of the text (control characters escaped).
@@ -66,7 +77,7 @@ OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,
                                CommonOptions& options, std::string& problem);
 
 // A session whose program directory is the executable's, with the common options applied (and
-// the engine's wait window off).
+// Give Up offered: the stop signals give up an engine run).
 void applyCommonOptions(Session& session, const CommonOptions& options);
 
 }  // namespace quelmar::cli

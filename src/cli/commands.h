@@ -23,6 +23,15 @@ extern const Command kExportNecCommand;
 int matchCommand(const std::vector<std::string>& args);
 extern const Command kMatchCommand;
 
+int patternCommand(const std::vector<std::string>& args);
+extern const Command kPatternCommand;
+
+int sweepCommand(const std::vector<std::string>& args);
+extern const Command kSweepCommand;
+
+int overallCommand(const std::vector<std::string>& args);
+extern const Command kOverallCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

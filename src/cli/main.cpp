@@ -13,9 +13,8 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,
-    &kExportNecCommand,
-    &kMatchCommand,
+    &kCalcCommand,    &kExportNecCommand, &kMatchCommand,
+    &kPatternCommand, &kSweepCommand,     &kOverallCommand,
 };
 
 constexpr const char* kCommonOptions =
@@ -69,7 +68,11 @@ int main(int argc, char** argv) {
     if (args.empty()) return usageError("no command given");
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const Command* command : kCommands) {
-        if (args[0] == command->name) return command->run(rest);
+        if (args[0] != command->name) continue;
+        installStopSignals();
+        int code = command->run(rest);
+        stopBySignalIfAsked();
+        return code;
     }
     return usageError("unknown command " + args[0]);
 }

@@ -39,6 +39,11 @@ std::string loadFailureMessage(DesignFileStatus status, const std::string& path)
     return {};
 }
 
+std::string nonFiniteMessage(const std::string& field) {
+    return "The design was not saved: " + field +
+           " is not a finite number. Correct it and save again.";
+}
+
 std::string absolutePath(const std::string& path) {
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error);
@@ -92,7 +97,13 @@ void startUp(Session& session, const std::string& appDir,
     session.ui.refreshDisplay();
 }
 
+bool mayDiscardChanges(Session& session, const char* question) {
+    return !session.designDirty ||
+           session.ui.messageBox(question, MessageButtons::YesNo, "") == MessageAnswer::Yes;
+}
+
 void newDesign(Session& session) {
+    if (!mayDiscardChanges(session, kNewQuestion)) return;
     resetToNewDesign(session.design);
     session.designDirty = true;
     session.ui.refreshDisplay();
@@ -112,11 +123,7 @@ bool openDesignFile(Session& session, const std::string& path) {
 }
 
 void openDesign(Session& session) {
-    if (session.designDirty &&
-        session.ui.messageBox("Data not saved, Do you wish to continue?", MessageButtons::OkCancel,
-                              "") != MessageAnswer::Ok) {
-        return;
-    }
+    if (!mayDiscardChanges(session, kOpenQuestion)) return;
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;
@@ -128,6 +135,11 @@ bool saveDesignToFile(Session& session, const std::string& path) {
     DesignRecord saved = session.design;
     saved.filePath = path;
     saved.lastSaved = formatDate(session.clock());
+    if (auto field = nonFiniteField(saved)) {
+        session.ui.message(nonFiniteMessage(*field));
+        session.ui.refreshDisplay();
+        return false;
+    }
     if (!writeDesignFile(path, saved)) {
         session.ui.message(kFileNotSaved);
         session.ui.refreshDisplay();
@@ -166,6 +178,9 @@ void saveDesignAs(Session& session) {
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {
+    // The shown gain was computed in the old unit; it moves to the new one with its label.
+    float& gain = session.design.gainDb;
+    if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
     session.options = newOptions;
     return writeOptionsFile(session.appDir, session.options);
 }

@@ -27,10 +27,19 @@ std::string chooseCsvExportFile(Session& session);
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath);
 
-// File > New, without asking about unsaved changes.
+inline constexpr const char* kNewQuestion =
+    "Data not saved, Do you really want to start a new design?";
+inline constexpr const char* kOpenQuestion =
+    "Data not saved, Do you really want to open another design?";
+
+// True when the design has no unsaved changes, or when the user answers Yes to the question
+// (a Yes/No message box) about losing them.
+bool mayDiscardChanges(Session& session, const char* question);
+
+// File > New. With unsaved changes it first asks kNewQuestion (Yes/No); No keeps everything.
 void newDesign(Session& session);
 
-// File > Open.
+// File > Open. With unsaved changes it first asks kOpenQuestion (Yes/No); No keeps everything.
 void openDesign(Session& session);
 // Loads one design file as Open does (no gain shown until the next calculation); on failure
 // shows why, keeps the current design and returns false.
@@ -39,12 +48,15 @@ bool openDesignFile(Session& session, const std::string& path);
 // File > Save and File > Save As.
 void saveDesign(Session& session);
 void saveDesignAs(Session& session);
-// Writes the design to path with today's date as its last-saved date and makes path its file;
-// on failure shows " *** ERROR FILE NOT SAVED ", keeps the design as it was and returns false.
+// Writes the design to path with today's date as its last-saved date and makes path its file.
+// A design holding a number that is not finite is refused with a message naming it; a file
+// that cannot be written gives " *** ERROR FILE NOT SAVED ". On failure the design and the
+// file on disk stay as they were, and the result is false.
 bool saveDesignToFile(Session& session, const std::string& path);
 
 // OK of the options dialog: the new options apply from now on and are written to the options
-// file; false (with nothing shown) when the file could not be written.
+// file; false (with nothing shown) when the file could not be written. A new gain unit
+// converts the design's last gain (by 2.15 dB), so that figure and unit agree.
 bool writeOptions(Session& session, const ProgramOptions& newOptions);
 
 }  // namespace quelmar

@@ -1,7 +1,10 @@
 #include "design/design_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "design/file_io.h"
 #include "design/text_records.h"
@@ -100,9 +103,50 @@ DesignFileResult parseDesignFile(std::string_view text, const DesignRecord& curr
 }
 
 DesignFileResult loadDesignFile(const std::string& path, const DesignRecord& current) {
-    auto text = readWholeFile(path);
+    auto text = readWholeFile(path, kMaxDesignFileBytes);
     if (!text) return DesignFileResult{DesignFileStatus::CannotOpen, {}};
     return parseDesignFile(*text, current, path);
+}
+
+std::optional<std::string> nonFiniteField(const DesignRecord& d) {
+    const std::pair<const char*, float> results[] = {
+        {"the gain", d.gainDb},
+        {"the front-to-back ratio", d.frontToBackDb},
+        {"the input resistance", d.zinReal},
+        {"the input reactance", d.zinImag},
+    };
+    for (const auto& [name, value] : results) {
+        if (!std::isfinite(value)) return name;
+    }
+    const int count = std::clamp<int>(d.elementCount, 0, kMaxElements);
+    for (int i = 1; i <= count; ++i) {
+        const std::pair<const char*, float> element[] = {{"the length", d.elementLength[i]},
+                                                         {"the spacing", d.elementSpacing[i]},
+                                                         {"the diameter", d.elementDiameter[i]}};
+        for (const auto& [name, value] : element) {
+            if (!std::isfinite(value))
+                return std::string(name) + " of element " + std::to_string(i);
+        }
+    }
+    const std::pair<const char*, float> rest[] = {
+        {"the frequency", d.frequencyMHz},
+        {"the efficiency", d.efficiencyPercent},
+        {"match parameter 1", d.matchParam1},
+        {"match parameter 2", d.matchParam2},
+        {"match parameter 3", d.matchParam3},
+        {"match parameter 4", d.matchParam4},
+        {"match parameter 5", d.matchParam5},
+        {"the boom diameter", d.boomDiameter},
+        {"the boom correction factor", d.boomCorrectionFactor},
+        {"the feed-line impedance", d.lineImpedance},
+        {"the diameter for the Scale tool", d.scaleDiameter},
+        {"the match section impedance", d.matchSectionZ0},
+        {"the match step-up ratio", d.matchStepUpRatio},
+    };
+    for (const auto& [name, value] : rest) {
+        if (!std::isfinite(value)) return name;
+    }
+    return std::nullopt;
 }
 
 std::string designFileText(const DesignRecord& d) {
@@ -143,7 +187,11 @@ std::string designFileText(const DesignRecord& d) {
 }
 
 bool writeDesignFile(const std::string& path, const DesignRecord& design) {
-    return writeFileAtomically(path, designFileText(design));
+    try {
+        return writeFileAtomically(path, designFileText(design));
+    } catch (const NonFiniteNumber&) {
+        return false;
+    }
 }
 
 }  // namespace quelmar

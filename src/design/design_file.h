@@ -1,6 +1,8 @@
 // Design files (".yag"): the version-5 layout this program writes and the older layout it reads.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,10 +11,12 @@
 namespace quelmar {
 
 inline constexpr std::string_view kDesignFileHeader = "QZ9LUM QUELMAR 5.0 FILE";
+// A design file is a few kilobytes; a larger file than this is not read at all.
+inline constexpr std::uintmax_t kMaxDesignFileBytes = 1 << 20;
 
 enum class DesignFileStatus {
     Loaded,
-    CannotOpen,     // missing or unreadable
+    CannotOpen,     // missing, unreadable, or larger than kMaxDesignFileBytes
     NotDesignFile,  // the header does not begin with "QZ9LUM"
     ReadError,      // damaged: a field missing, not a number, or out of range
 };
@@ -29,9 +33,14 @@ DesignFileResult parseDesignFile(std::string_view text, const DesignRecord& curr
                                  const std::string& path);
 DesignFileResult loadDesignFile(const std::string& path, const DesignRecord& current);
 
-// The version-5 text of a design.
+// The first field of the design that a file cannot hold, because it is not a finite number
+// ("the spacing of element 3", "the frequency"); nothing when every number can be written.
+std::optional<std::string> nonFiniteField(const DesignRecord& design);
+
+// The version-5 text of a design; NonFiniteNumber when a number in it is not finite.
 std::string designFileText(const DesignRecord& design);
-// Writes the design beside the target and renames it over the target; false on failure.
+// Writes the design's file whole (file_io's writer); false on failure, also when a number in it
+// is not finite, and the file on disk then stays as it was.
 bool writeDesignFile(const std::string& path, const DesignRecord& design);
 
 }  // namespace quelmar

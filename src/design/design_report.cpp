@@ -2,6 +2,7 @@
 
 #include "design/design_commands.h"
 #include "design/display_texts.h"
+#include "design/text_encoding.h"
 #include "design/text_records.h"
 #include "session.h"
 
@@ -87,8 +88,11 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
     if (d.lastSaved != "NONE") {
         lines.push_back("     FILE: " + d.filePath + "       LAST SAVED: " + d.lastSaved);
     }
-    if (d.title != "NONE") lines.push_back("     TITLE: " + d.title + "     SOURCE: " + d.source);
-    if (d.comments != "NONE") lines.push_back("     COMMENTS: " + d.comments);
+    if (d.title != "NONE") {
+        lines.push_back("     TITLE: " + shownDesignText(d.title) +
+                        "     SOURCE: " + shownDesignText(d.source));
+    }
+    if (d.comments != "NONE") lines.push_back("     COMMENTS: " + shownDesignText(d.comments));
     lines.push_back("     PRINTED " + formatDate(now) + "    " + formatTime(now));
     empty(2);
 
@@ -164,9 +168,10 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
     MatchSection match = matchSection(d, target);
     if (!match.impedanceLabel.empty()) {
         lines.insert(lines.end(), match.lines.begin(), match.lines.end());
-        lines.push_back(printer
-                            ? PrintLine().text(match.impedanceLabel).number(d.lineImpedance).str()
-                            : match.impedanceLabel + bareForm(d.lineImpedance));
+        // The printer writes Z as a number item, its plain form and a blank; a report is
+        // shown, never refused, so this does not go through PrintLine::number.
+        lines.push_back(printer ? match.impedanceLabel + plainForm(d.lineImpedance) + " "
+                                : match.impedanceLabel + bareForm(d.lineImpedance));
     }
     return lines;
 }

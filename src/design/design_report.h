@@ -16,7 +16,9 @@ enum class ReportTarget { Printer, Clipboard };
 
 inline constexpr int kReportPointSize = 10;
 
-// The report's lines, in order, for the printer or for the copied text.
+// The report's lines, in order, for the printer or for the copied text; like every text for
+// the user interface they are in the system's encoding (design/text_encoding.h), so the file's
+// path and the design's title both read right.
 std::vector<std::string> designReportLines(const DesignRecord& design,
                                            const ProgramOptions& options, const DateTime& now,
                                            ReportTarget target);

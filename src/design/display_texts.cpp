@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 
 namespace quelmar {
 
@@ -103,9 +104,9 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
     DisplayTexts t;
     t.file = "FILE: " + design.filePath;
     t.lastSaved = "LAST SAVED: " + design.lastSaved;
-    t.title = design.title;
-    t.source = design.source;
-    t.comments = design.comments;
+    t.title = shownDesignText(design.title);
+    t.source = shownDesignText(design.source);
+    t.comments = shownDesignText(design.comments);
     t.frequency = plainForm(design.frequencyMHz);
 
     t.tableHeading = design.elementLength[13] != 0 ? twoColumnHeading() : oneColumnHeading();

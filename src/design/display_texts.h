@@ -12,6 +12,7 @@ namespace quelmar {
 
 constexpr int kElementRows = kMaxElements;  // Elementlabel(0) to Elementlabel(23)
 
+// In the system's encoding, as every text for the user interface (design/text_encoding.h).
 struct DisplayTexts {
     std::string file;                            // filebox
     std::string lastSaved;                       // lastsavedbox

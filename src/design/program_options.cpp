@@ -38,6 +38,11 @@ void readBoolean(FieldReader& reader, bool& target) {
 
 }  // namespace
 
+float gainInUnit(float gain, int16_t fromDbi, int16_t toDbi) {
+    if (fromDbi == toDbi) return gain;
+    return static_cast<float>(gain + (toDbi == 1 ? kDipoleGainDb : -kDipoleGainDb));
+}
+
 std::string optionsFileText(const ProgramOptions& o) {
     std::vector<std::string> lines;
     lines.push_back(std::string(kOptionsHeader));
@@ -100,18 +105,22 @@ std::string optionsPath(const std::string& appDir) {
 void discardOldOptions(const std::string& appDir) {
     std::string path = optionsPath(appDir);
     if (!fileExists(path)) return;
-    auto text = readWholeFile(path);
+    auto text = readWholeFile(path, kMaxOptionsFileBytes);
     if (text && !hasCurrentOptionsHeader(*text)) removeFile(path);
 }
 
 ProgramOptions readOptions(const std::string& appDir) {
-    auto text = readWholeFile(optionsPath(appDir));
+    auto text = readWholeFile(optionsPath(appDir), kMaxOptionsFileBytes);
     if (!text || !hasCurrentOptionsHeader(*text)) return ProgramOptions{};
     return parseOptionsFile(*text);
 }
 
 bool writeOptionsFile(const std::string& appDir, const ProgramOptions& options) {
-    return writeFileAtomically(optionsPath(appDir), optionsFileText(options));
+    try {
+        return writeFileAtomically(optionsPath(appDir), optionsFileText(options));
+    } catch (const NonFiniteNumber&) {
+        return false;
+    }
 }
 
 }  // namespace quelmar

@@ -29,8 +29,16 @@ struct ProgramOptions {
     bool operator==(const ProgramOptions&) const = default;
 };
 
+// The gain of a half-wave dipole over an isotropic radiator: dBi = dBd + 2.15.
+inline constexpr double kDipoleGainDb = 2.15;
+
+// A gain computed in the unit fromDbi names (0 dBd, 1 dBi) given in the unit toDbi names.
+float gainInUnit(float gain, int16_t fromDbi, int16_t toDbi);
+
 inline constexpr std::string_view kOptionsFileName = "quelmar.opt";
 inline constexpr std::string_view kOptionsHeader = "NEW OPTIONS";
+// An options file is a few hundred bytes; a larger file than this is not read at all.
+inline constexpr std::uintmax_t kMaxOptionsFileBytes = 1 << 20;
 
 // The text of an options file.
 std::string optionsFileText(const ProgramOptions& options);
@@ -44,7 +52,8 @@ bool hasCurrentOptionsHeader(std::string_view text);
 
 // At start-up: deletes an options file of an older layout (first field not "NEW OPTIONS").
 void discardOldOptions(const std::string& appDir);
-// Reads appDir + "quelmar.opt", or gives the defaults when there is none.
+// Reads appDir + "quelmar.opt", or gives the defaults when there is none (or it is larger than
+// kMaxOptionsFileBytes).
 ProgramOptions readOptions(const std::string& appDir);
 // Writes appDir + "quelmar.opt" whole; false when it could not be written.
 bool writeOptionsFile(const std::string& appDir, const ProgramOptions& options);

@@ -24,12 +24,14 @@ PrintLine& PrintLine::textField(std::string_view item) {
 }
 
 PrintLine& PrintLine::number(float value) {
+    if (!std::isfinite(value)) throw NonFiniteNumber();
     line_ += plainForm(value);
     line_ += ' ';
     return *this;
 }
 
 PrintLine& PrintLine::number(double value) {
+    if (!std::isfinite(value)) throw NonFiniteNumber();
     line_ += plainForm(value);
     line_ += ' ';
     return *this;

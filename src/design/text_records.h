@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@ namespace quelmar {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr int kPrintZoneWidth = 14;
+
+// Thrown by PrintLine::number for a value that is not finite (infinite or not a number): no
+// file ever gets a made-up number in its place.
+struct NonFiniteNumber : std::domain_error {
+    NonFiniteNumber() : std::domain_error("a number to be written is not finite") {}
+};
 
 // One printed line, built item by item.
 class PrintLine {
@@ -22,7 +29,8 @@ class PrintLine {
     // a line break, or begins with a blank, a tab or a double quote, goes between double quotes,
     // and a double quote inside it becomes a single quote.
     PrintLine& textField(std::string_view item);
-    // A number in the plain form followed by one blank.
+    // A number in the plain form followed by one blank; NonFiniteNumber for a value that is
+    // not finite.
     PrintLine& number(float value);
     PrintLine& number(double value);
     PrintLine& number(int16_t value);

@@ -4,6 +4,7 @@
 
 #include "analysis/calculation_driver.h"
 #include "classic/element_corrections.h"
+#include "design/design_checks.h"
 #include "design/number_forms.h"
 #include "session.h"
 
@@ -40,6 +41,7 @@ void addElement(Session& session) {
         session.ui.message(kTooManyElements);
         return;
     }
+    if (!checkFrequency(session)) return;  // the new element's size follows the wavelength
     if (n == 0) {
         d.elementSpacing[1] = 0;
         d.elementLength[1] = wavelength(d) / 2;

@@ -40,7 +40,7 @@ class ElementDialog {
 
 // Edit > Add Element: the first element is a half-wave reflector of 5 mm; every further one
 // repeats the last element 0.1 wavelength further along the boom. "Sorry 24 elements max"
-// when the table is full.
+// when the table is full; a frequency that is not a number above 0 is refused with its message.
 void addElement(Session& session);
 
 // Delete on element row k (element k + 1): moves the following elements down one place.

@@ -6,6 +6,7 @@
 
 #include "analysis/calculation_driver.h"
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 #include "session.h"
 
 namespace quelmar {
@@ -20,10 +21,11 @@ std::optional<std::string> askField(Session& session, const char* prompt,
     return answer;
 }
 
+// A design's text is Latin-1; the prompt shows it and answers in the system's encoding.
 void editText(Session& session, const char* prompt, std::string& field) {
-    auto answer = askField(session, prompt, field);
+    auto answer = askField(session, prompt, shownDesignText(field));
     if (!answer) return;
-    field = *answer;
+    field = designTextFromAnswer(*answer);
     session.designDirty = true;
     session.ui.refreshDisplay();
 }

@@ -1,5 +1,6 @@
 #include "editing/help_and_exit.h"
 
+#include "design/design_commands.h"
 #include "design/file_io.h"
 #include "session.h"
 
@@ -31,8 +32,7 @@ std::optional<std::string> readHelpText(Session& session) {
 }
 
 bool confirmExit(Session& session) {
-    if (!session.designDirty) return true;
-    return session.ui.messageBox(kExitQuestion, MessageButtons::YesNo, "") == MessageAnswer::Yes;
+    return mayDiscardChanges(session, kExitQuestion);
 }
 
 }  // namespace quelmar

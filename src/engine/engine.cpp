@@ -11,6 +11,7 @@
 #include "engine/engine_deck.h"
 #include "engine/solver_output.h"
 #include "nec/child_process.h"
+#include "nec/engine_folder.h"
 #include "nec/nec_deck.h"
 
 namespace quelmar {
@@ -20,42 +21,21 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// What the solver costs on one core of a busy two-core machine, measured with
+// bench/nec_bench (solverCost): about 2E-9 s per frequency and cubed segment (filling and
+// solving the matrix), 1.2E-7 s per pattern point and segment and 2E-6 s more per point (the
+// field sums and the printed rows), and 2E-3 s per frequency beside. The limit allows ten times
+// that, and some seconds for starting up.
 constexpr double kBaseSeconds = 5;
-constexpr double kSecondsPerFrequency = 0.5;
-// The solver needs about 7E-10 s per frequency and cubed segment on a desktop core.
-constexpr double kSecondsPerCubedSegment = 4e-8;
-constexpr double kSecondsPerPatternPoint = 1e-3;
+constexpr double kSecondsPerFrequency = 2e-3;
+constexpr double kSecondsPerCubedSegment = 2e-9;
+constexpr double kSecondsPerPatternPoint = 2e-6;
+constexpr double kSecondsPerPatternPointSegment = 1.2e-7;
+constexpr double kCostMargin = 10;
+constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 // How often the engine looks at the stop request and the clock while the solver runs.
 constexpr milliseconds kWatchStep{100};
 constexpr size_t kLongestMessage = 200;
-
-// A private folder for the solver's files, removed with everything in it.
-class TemporaryFolder {
-  public:
-    static std::optional<TemporaryFolder> make() {
-        std::error_code error;
-        auto base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "lumnec2-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::nullopt;
-        return TemporaryFolder(pattern);
-    }
-    TemporaryFolder(TemporaryFolder&& other) noexcept : path_(std::move(other.path_)) {
-        other.path_.clear();
-    }
-    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-  private:
-    explicit TemporaryFolder(std::string path) : path_(std::move(path)) {}
-    std::string path_;
-};
 
 // One solver process over a contiguous run of the deck's frequencies.
 struct SolverPart {
@@ -67,7 +47,7 @@ struct SolverPart {
 
 // One line about a failed solver run: what it printed on its own, or the end of its output file,
 // where it reports deck errors.
-std::string solverComplaint(const TemporaryFolder& folder, const SolverPart& part) {
+std::string solverComplaint(const EngineFolder& folder, const SolverPart& part) {
     for (const char* extension : {".log", ".out"}) {
         auto text = readWholeFile(folder.file(part.name + extension));
         if (!text) continue;
@@ -92,9 +72,10 @@ EngineResult failure(EngineExit exit, std::string message) {
 
 milliseconds solverTimeLimit(int totalSegments, int frequencies, int patternPoints) {
     double n = totalSegments;
-    double seconds =
-        kBaseSeconds + frequencies * (kSecondsPerFrequency + kSecondsPerCubedSegment * n * n * n +
-                                      kSecondsPerPatternPoint * patternPoints);
+    double perFrequency =
+        kSecondsPerFrequency + kSecondsPerCubedSegment * n * n * n +
+        patternPoints * (kSecondsPerPatternPoint + kSecondsPerPatternPointSegment * n);
+    double seconds = kBaseSeconds + kCostMargin * frequencies * perFrequency;
     return milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
 }
 
@@ -106,8 +87,17 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
     std::string outputPath = folderPrefix + std::string(kNecOutputFile);
     removeFile(outputPath);  // an old result must never pass for this run's
 
-    auto deckText = readWholeFile(deckPath);
-    if (!deckText) return failure(EngineExit::NoDeck, "cannot read " + deckPath);
+    auto deckText = readWholeFile(deckPath, kMaxDeckBytes);  // a larger deck is never read
+    if (!deckText) {
+        std::error_code sizeError;
+        bool tooLarge = std::filesystem::file_size(deckPath, sizeError) > kMaxDeckBytes;
+        return failure(
+            EngineExit::NoDeck,
+            "cannot read " + deckPath +
+                (!sizeError && tooLarge
+                     ? ": it is larger than " + std::to_string(kMaxDeckBytes / kMegabyte) + " MB"
+                     : ""));
+    }
     DeckCheck check = checkEngineDeck(*deckText);
     if (!check.deck) return failure(EngineExit::BadDeck, "deck refused: " + check.problem);
     const CheckedDeck& deck = *check.deck;
@@ -117,7 +107,7 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
         return failure(EngineExit::NoSolver,
                        settings.solver + " not found (install the Debian package nec2c)");
     }
-    auto folder = TemporaryFolder::make();
+    auto folder = EngineFolder::make("lumnec2");
     if (!folder) return failure(EngineExit::CannotStart, "cannot make a temporary folder");
 
     std::vector<SolverPart> parts;
@@ -142,6 +132,7 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
         request.workingDirectory = folder->path();
         request.outputPath = folder->file(part.name + ".log");
         request.nullInput = true;
+        request.parentDeathSignal = SIGKILL;  // no solver outlives the engine, however it ends
         std::string error;
         part.process = ChildProcess::start(request, &error);
         if (!part.process) {

@@ -6,15 +6,16 @@
 // Exit codes (the program shows them as "Nec 2 Returned Error no. N"):
 //    0  done: sxoutfil.txt holds one record per frequency
 //    2  wrong command line
-//    3  sxinfil.nec is missing or cannot be read
+//    3  sxinfil.nec is missing, cannot be read, or is larger than 10 MB
 //    4  the deck was refused (an unknown card, a frequency of 0 or below, a wire of no length,
-//       no radius or no segments, wires that coincide or nearly touch, FR after RP, no EN, ...)
+//       no radius or no segments, wires that coincide or nearly touch, FR after RP, no EN,
+//       more than 250,000 frequencies x pattern points, ...)
 //    5  nec2c is not installed (not found in PATH)
 //    6  nec2c could not be started, or its temporary folder could not be made
 //    7  nec2c ran past its time limit and was stopped
 //    8  nec2c failed (a non-zero exit or a signal)
 //    9  nec2c's output did not pass the checks (missing or extra results, values that are not
-//       numbers, a resistance of 0 or below, no radiation)
+//       numbers or lie beyond single precision, a resistance of 0 or below, no radiation)
 //   10  sxoutfil.txt could not be written
 //   11  stopped by a signal (Give Up)
 // On every failure no output file is written (an old one is removed first) and one line saying
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,8 @@ enum class EngineExit : int {
 
 // At least this many segments in all make a sweep worth splitting over two solver processes.
 inline constexpr int kSplitSweepSegments = 300;
+// A deck larger than this is refused before it is read.
+inline constexpr std::uintmax_t kMaxDeckBytes = 10 * 1024 * 1024;
 
 struct EngineSettings {
     std::string workingDirectory = ".";  // holds sxinfil.nec; sxoutfil.txt goes there
@@ -59,8 +63,8 @@ struct EngineResult {
     std::string message;  // why it failed; empty when done
 };
 
-// The time the solver may take: generous (tens of times what it needs on a desktop machine),
-// growing with the frequencies, the pattern points and the cube of the segment count.
+// The time the solver may take: ten times what it needs on one core, and a few seconds more; it
+// grows with the frequencies, the cube of the segment count and the pattern points.
 std::chrono::milliseconds solverTimeLimit(int totalSegments, int frequencies, int patternPoints);
 
 EngineResult runEngineProgram(const EngineSettings& settings);

@@ -367,6 +367,11 @@ std::optional<std::string> DeckChecker::patternCard(const NumericCard& card) {
         std::end(kPatternRequestFlags)) {
         return "RP card on " + where_ + ": field 4 must be 0 or 1000";
     }
+    if (static_cast<long>(deck_.frequencyCount) * n[1] * n[2] > kMaxFrequencyPatternPoints) {
+        return "the deck asks for " + std::to_string(deck_.frequencyCount) + " frequencies x " +
+               std::to_string(n[1] * n[2]) + " pattern points, more than " +
+               std::to_string(kMaxFrequencyPatternPoints);
+    }
     deck_.patternPoints = static_cast<int>(n[1] * n[2]);
     havePattern_ = true;
     return std::nullopt;

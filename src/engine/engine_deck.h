@@ -15,6 +15,8 @@ namespace quelmar {
 inline constexpr int kMaxTotalSegments = 2000;
 inline constexpr int kMaxFrequencies = 1000;
 inline constexpr int kMaxPatternPoints = 100000;
+// Frequencies x pattern points: the size of the solver's printout (about 100 bytes each).
+inline constexpr long kMaxFrequencyPatternPoints = 250000;
 inline constexpr size_t kMaxCardWidth = 132;
 
 // A deck that passed every check.
@@ -39,7 +41,8 @@ struct DeckCheck {
 
 // Checks a deck: known cards only (CM, CE, GW, GE, EK, EX, LD, FR, RP, EN), comments first, then
 // wires, GE, the control cards and EN; whole numbers where the solver wants them; cards within
-// 132 characters and none starting with a blank; every frequency above 0; wires of non-zero
+// 132 characters and none starting with a blank; every frequency above 0; no more than 250,000
+// frequencies x pattern points; wires of non-zero
 // length with a radius above 0 and at least one segment, no two of them coinciding, crossing or
 // nearly touching; one voltage source on an existing segment; FR before RP; EN present.
 DeckCheck checkEngineDeck(std::string_view text);

@@ -30,9 +30,10 @@ reactance (ohms), the efficiency (percent) and the power gain (dBi) of every pat
   --time-limit SECONDS  stop nec2c after this long (default: worked out from the deck's size)
   --help                show this text
 
-Exit codes: 0 done; 2 wrong command line; 3 no readable sxinfil.nec; 4 deck refused; 5 nec2c not
-installed; 6 nec2c could not be started; 7 nec2c ran past its time limit; 8 nec2c failed; 9 nec2c's
-output did not pass the checks; 10 sxoutfil.txt could not be written; 11 stopped by a signal.
+Exit codes: 0 done; 2 wrong command line; 3 no readable sxinfil.nec (or one over 10 MB); 4 deck
+refused; 5 nec2c not installed; 6 nec2c could not be started; 7 nec2c ran past its time limit;
+8 nec2c failed; 9 nec2c's output did not pass the checks; 10 sxoutfil.txt could not be written;
+11 stopped by a signal.
 On failure no sxoutfil.txt is left and one line on standard error says why.
 )";
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "design/number_forms.h"
 #include "design/text_records.h"
@@ -50,6 +51,12 @@ std::vector<std::string_view> splitLines(std::string_view text) {
         position = end + 1;
     }
     return lines;
+}
+
+// The program reads the engine's figures in single precision: anything beyond it is as
+// meaningless as a value that is not a number.
+bool fitsSingle(double value) {
+    return std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max();
 }
 
 bool contains(std::string_view line, std::string_view what) {
@@ -143,9 +150,12 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
             return fail("the solver gave " + std::to_string(record.gainsDbi.size()) +
                         " pattern points for " + which + ", not " + std::to_string(points));
         }
-        if (!std::isfinite(record.resistance) || !std::isfinite(record.reactance) ||
-            !std::isfinite(record.efficiencyPercent)) {
-            return fail("the solver gave a value that is not a number for " + which);
+        if (!fitsSingle(record.resistance) || !fitsSingle(record.reactance) ||
+            !fitsSingle(record.efficiencyPercent)) {
+            return fail(
+                "the solver gave a value that is not a number or lies beyond single "
+                "precision for " +
+                which);
         }
         if (!(record.resistance > 0)) {
             return fail("the solver gave an input resistance of 0 or below for " + which);
@@ -155,8 +165,11 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
         }
         bool radiates = false;
         for (double gain : record.gainsDbi) {
-            if (!std::isfinite(gain)) {
-                return fail("the solver gave a gain that is not a number for " + which);
+            if (!fitsSingle(gain)) {
+                return fail(
+                    "the solver gave a gain that is not a number or lies beyond single "
+                    "precision for " +
+                    which);
             }
             radiates = radiates || gain > kGainFloorDbi;
         }

@@ -21,7 +21,8 @@ struct SolverOutput {
 
 // Reads the solver's output and checks it before it is believed: exactly `frequencies` frequency
 // blocks, each with the source's impedance row (on wire sourceTag), an efficiency line and all
-// `points` pattern rows; every value finite, the resistance above 0, the efficiency within 0 to
+// `points` pattern rows; every value finite and within single precision, the resistance above
+// 0, the efficiency within 0 to
 // 100 percent, and some power radiated (not every gain at the solver's -999.99 floor).
 SolverOutput readSolverOutput(std::string_view text, int frequencies, int points, int sourceTag);
 

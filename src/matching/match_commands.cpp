@@ -2,6 +2,7 @@
 
 #include "analysis/calculation_driver.h"
 #include "classic/element_corrections.h"
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "session.h"
 
@@ -19,19 +20,22 @@ void applyMatchFields(DesignRecord& design, const MatchFields& fields) {
 }
 
 // The basic calculation with the trial's match fields in the design; the input impedance, or
-// nothing when the model gave no new result (it has said why). A Classic calculation refused
-// for its spacings keeps the previous results, which belong to another design.
+// nothing when the model gave no new result (it has said why). A calculation refused for its
+// input (spacings out of order, ...) keeps the previous results, which belong to another design;
+// the models check the design as the calculation driver hands it to them, element 2 widened.
 std::optional<AntennaImpedance> antennaImpedance(Session& session, const MatchTrial& trial) {
     DesignRecord& design = session.design;
     design.matchType = trial.matchType;
     design.matchParam1 = trial.matchParam1;
     design.matchParam3 = trial.matchParam3;
     const int16_t model = session.options.basicCalcModel;
-    const bool spacingsInOrder = !spacingOrderFault(design);
+    DesignRecord asComputed = design;
+    asComputed.elementDiameter[2] = matchEquivalentDiameter(design);
+    const bool inputAccepted = !designInputFault(asComputed);
     runBasicCalculation(session);
     design.matchType = "";
     if (model != 0 && model != 1) return std::nullopt;
-    if (model == 0 && !spacingsInOrder) return std::nullopt;
+    if (!inputAccepted) return std::nullopt;
     if (design.lastModelName != "Classic" && design.lastModelName != "Nec 2") return std::nullopt;
     return AntennaImpedance{design.zinReal, design.zinImag};
 }
@@ -58,6 +62,7 @@ MatchResult runMatchCalculator(Session& session, MatchKind kind) {
         session.ui.message(kInsufficientData);
         return {};
     }
+    if (!checkFrequency(session)) return {};
     const MatchOutcome outcome = calculateMatch(
         kind, matchInputsOf(session.design),
         [&session](const MatchTrial& trial) { return antennaImpedance(session, trial); });

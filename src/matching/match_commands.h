@@ -33,7 +33,8 @@ MatchResult omegaMatch(Session& session);
 MatchResult foldedMatch(Session& session);
 MatchResult directConnection(Session& session);
 
-// The calculator of the given kind.
+// The calculator of the given kind. A design frequency that is not a number above 0 is refused
+// with its message before anything changes.
 MatchResult runMatchCalculator(Session& session, MatchKind kind);
 
 // What the calculators read from the design besides the antenna impedance.

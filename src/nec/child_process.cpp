@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -65,6 +65,49 @@ bool isRunnableFile(const std::string& path) {
 constexpr int kResetSignals[] = {SIGPIPE, SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
                                  SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM, SIGTTOU};
 
+// The child's side of start(), between fork and exec: only calls that are safe in the child of
+// a program with threads. A failure is written to the report pipe as an errno value.
+[[noreturn]] void becomeChild(const ChildStart& request, char* const* argv, pid_t parent,
+                              int report) {
+    auto fail = [report](int code) {
+        ssize_t ignored = ::write(report, &code, sizeof code);
+        (void)ignored;
+        _exit(127);
+    };
+    if (request.ownProcessGroup && setpgid(0, 0) != 0) fail(errno);
+    if (request.parentDeathSignal != 0) {
+        if (prctl(PR_SET_PDEATHSIG, request.parentDeathSignal) != 0) fail(errno);
+        if (getppid() != parent) _exit(127);  // the owner is already gone
+    }
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int signalNumber : kResetSignals)
+        sigaction(signalNumber, &defaults, nullptr);
+    sigset_t emptyMask;
+    sigemptyset(&emptyMask);
+    sigprocmask(SIG_SETMASK, &emptyMask, nullptr);
+
+    if (request.nullInput) {
+        int fd = ::open("/dev/null", O_RDONLY);
+        if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) fail(errno);
+        if (fd != STDIN_FILENO) ::close(fd);
+    }
+    if (!request.outputPath.empty()) {
+        int fd = ::open(request.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(STDOUT_FILENO, STDERR_FILENO) < 0) {
+            fail(errno);
+        }
+        if (fd != STDOUT_FILENO && fd != STDERR_FILENO) ::close(fd);
+    }
+    if (!request.workingDirectory.empty() && chdir(request.workingDirectory.c_str()) != 0) {
+        fail(errno);
+    }
+    execve(argv[0], argv, environ);
+    fail(errno);
+    _exit(127);
+}
+
 }  // namespace
 
 std::optional<std::string> findProgram(const std::string& name) {
@@ -103,50 +146,35 @@ std::optional<ChildProcess> ChildProcess::start(const ChildStart& request, std::
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (int code = posix_spawn_file_actions_init(&actions)) return fail(code);
-    if (int code = posix_spawnattr_init(&attributes)) {
-        posix_spawn_file_actions_destroy(&actions);
+    // The child reports a failure before or in exec through this pipe; a successful exec closes
+    // it without a word.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return fail(errno);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        int code = errno;
+        ::close(report[0]);
+        ::close(report[1]);
         return fail(code);
     }
-
-    int code = 0;
-    if (request.nullInput) {
-        code = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (pid == 0) {
+        ::close(report[0]);
+        becomeChild(request, argv.data(), parent, report[1]);
     }
-    if (code == 0 && !request.outputPath.empty()) {
-        code = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, request.outputPath.c_str(),
-                                                O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (code == 0) {
-            code = posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    ::close(report[1]);
+    int childError = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof childError)) {
+        int ignored = 0;
+        while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
         }
+        return fail(childError);
     }
-    if (code == 0 && !request.workingDirectory.empty()) {
-        code = posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
-    }
-
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (request.ownProcessGroup) flags |= POSIX_SPAWN_SETPGROUP;
-    sigset_t emptyMask;
-    sigemptyset(&emptyMask);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signalNumber : kResetSignals)
-        sigaddset(&defaults, signalNumber);
-    if (code == 0) code = posix_spawnattr_setflags(&attributes, flags);
-    if (code == 0) code = posix_spawnattr_setsigmask(&attributes, &emptyMask);
-    if (code == 0) code = posix_spawnattr_setsigdefault(&attributes, &defaults);
-    if (code == 0 && request.ownProcessGroup) code = posix_spawnattr_setpgroup(&attributes, 0);
-
-    pid_t pid = -1;
-    if (code == 0) {
-        code =
-            posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), environ);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (code != 0) return fail(code);
     return ChildProcess(pid, openPidFd(pid), request.ownProcessGroup);
 }
 

@@ -20,6 +20,9 @@ struct ChildStart {
     bool nullInput = false;  // standard input reads /dev/null instead of the inherited one
     // The child leads a new process group, so ending it also ends the programs it started.
     bool ownProcessGroup = false;
+    // Sent to the child when the thread that started it ends, however it ends (even by SIGKILL),
+    // so the child never outlives its owner; 0: none.
+    int parentDeathSignal = 0;
 };
 
 // The full path of a program found in the folders of PATH (or of "/usr/local/bin:/usr/bin:/bin"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/file_io.h"
 #include "design/number_forms.h"
@@ -26,6 +27,7 @@ void runConvergenceTest(Session& session) {
         session.ui.message(kInsufficientData);
         return;
     }
+    if (!checkDesignInput(session)) return;
     std::string path = chooseCsvExportFile(session);
     if (path.empty()) return;
 

@@ -8,10 +8,11 @@ struct Session;
 
 inline constexpr const char* kConvergenceHeader = "No Seg, Gain, F/B, ZR, ZI";
 
-// Asks for a CSV file, then runs the engine with 5, 7, ..., 33 segments per element and writes
-// one line per run after the header. The file is rewritten whole after every run (beside it,
-// then renamed), so it always holds the header and the runs done so far, also when a run fails.
-// A cancelled file dialog does nothing. The design is not changed.
+// Refuses a design the models would refuse, before asking anything. Asks for a CSV file, then runs
+// the engine with 5, 7, ..., 33 segments per element and writes one line per run after the header.
+// The file is rewritten whole after every run (beside it, then renamed), so it always holds the
+// header and the runs done so far, also when a run fails. A cancelled file dialog does nothing. The
+// design is not changed.
 void runConvergenceTest(Session& session);
 
 }  // namespace quelmar

@@ -1,5 +1,8 @@
 #include "nec/engine_run.h"
 
+#include <csignal>
+#include <vector>
+
 #include "design/file_io.h"
 #include "design/number_forms.h"
 #include "session.h"
@@ -17,22 +20,71 @@ class EngineWaitScope {
         session_.ui.setBusy(true);
         if (session_.options.necTerminatePrompt) session_.ui.showEngineWait(true);
     }
-    ~EngineWaitScope() { end(); }
-    EngineWaitScope(const EngineWaitScope&) = delete;
-    EngineWaitScope& operator=(const EngineWaitScope&) = delete;
-
-    void end() {
-        if (ended_) return;
-        ended_ = true;
+    ~EngineWaitScope() {
         if (session_.options.necTerminatePrompt) session_.ui.showEngineWait(false);
         session_.ui.setBusy(false);
         session_.engineRunning = false;
     }
+    EngineWaitScope(const EngineWaitScope&) = delete;
+    EngineWaitScope& operator=(const EngineWaitScope&) = delete;
 
   private:
     Session& session_;
-    bool ended_ = false;
 };
+
+// The engine run of the program while a wait scope is on. Adds "process create failed" to the
+// messages when the engine cannot be started.
+int waitForEngine(Session& session, const EngineFolder& folder,
+                  std::vector<std::string>& messages) {
+    const bool offerGiveUp = session.options.necTerminatePrompt;
+    auto code = runEngineInFolder(session.appDir, folder, [&] {
+        session.ui.yieldToEvents();
+        return !(offerGiveUp && session.ui.engineGiveUpRequested());
+    });
+    if (!code) {
+        messages.push_back(kProcessCreateFailed);
+        return -1;
+    }
+    return *code;
+}
+
+// The deck run in a private folder, while a wait scope is on. The messages are shown once the
+// folder and the scope are gone.
+std::optional<std::string> runDeckInFolder(Session& session, const NecDeckRequest& request,
+                                           DeckFailureReport deckFailure,
+                                           std::vector<std::string>& messages) {
+    const bool nameTheFile = deckFailure == DeckFailureReport::NameTheFile;
+    auto folder = EngineFolder::make(kEngineFolderPrefix);
+    if (!folder) {
+        messages.push_back(nameTheFile ? noEngineFolderMessage() : std::string(kNecDataProblem));
+        return std::nullopt;
+    }
+    const std::string deck = necDeckText(session.design, session.options, request);
+    const std::string deckPath = folder->file(kNecInputFile);
+    if (!writeFileAtomically(deckPath, deck)) {
+        messages.push_back(nameTheFile ? cannotWriteFileMessage(deckPath)
+                                       : std::string(kNecDataProblem));
+        return std::nullopt;
+    }
+    // The copy that the messages naming SXINFIL.NEC point at; the last run's wins. The run
+    // itself never reads it, so a program directory that cannot be written stops nothing.
+    if (!session.appDir.empty()) {
+        (void)writeFileAtomically(session.appDir + std::string(kNecInputFile), deck);
+    }
+    const int code = waitForEngine(session, *folder, messages);
+    if (code != 0) {
+        messages.push_back(necReturnedErrorMessage(code));
+        return std::nullopt;
+    }
+    const std::string outputPath = folder->file(kNecOutputFile);
+    if (!fileExists(outputPath)) {
+        messages.push_back(kUnspecifiedNecError);
+        return std::nullopt;
+    }
+    auto text = readWholeFile(outputPath);
+    if (!text) messages.push_back(kNecDataProblem);
+    return text;
+}
 
 }  // namespace
 
@@ -40,67 +92,60 @@ std::string necReturnedErrorMessage(int code) {
     return "Nec 2 Returned Error no. " + plainForm(code);
 }
 
+std::string noEngineFolderMessage() {
+    return "No working folder for the NEC 2 engine can be made in " + engineFolderBase() + ".";
+}
+
 bool giveUpEngine(ChildProcess& engine) {
     return engine.terminate(kEngineStopGrace);
 }
 
-int runEngine(Session& session) {
-    if (session.engineRunning) return -1;  // one engine at a time
-    EngineWaitScope scope(session);
-    bool offerGiveUp = session.options.necTerminatePrompt;
-
+std::optional<int> runEngineInFolder(const std::string& appDir, const EngineFolder& folder,
+                                     const std::function<bool()>& keepWaiting) {
     ChildStart request;
-    request.program = session.appDir + std::string(kEngineProgram);
-    request.workingDirectory = session.appDir;
+    request.program = appDir + std::string(kEngineProgram);
+    request.workingDirectory = folder.path();
     request.nullInput = true;
     request.ownProcessGroup = true;  // Give Up ends the engine and the solver it started
+    // An engine whose owner is gone stops (and cleans up) rather than running on.
+    request.parentDeathSignal = SIGTERM;
     auto engine = ChildProcess::start(request);
-    if (!engine) {
-        scope.end();
-        session.ui.message(kProcessCreateFailed);
-        return -1;
-    }
+    if (!engine) return std::nullopt;
     while (true) {
         if (auto status = engine->wait(kEngineWaitSlice)) return *status;
-        session.ui.yieldToEvents();
-        if (offerGiveUp && session.ui.engineGiveUpRequested()) {
+        if (!keepWaiting()) {
             giveUpEngine(*engine);
             return -1;
         }
     }
 }
 
+int runEngine(Session& session, const EngineFolder& folder) {
+    if (session.engineRunning) return -1;  // one engine at a time
+    std::vector<std::string> messages;
+    int code;
+    {
+        EngineWaitScope scope(session);
+        code = waitForEngine(session, folder, messages);
+    }
+    for (const std::string& message : messages)
+        session.ui.message(message);
+    return code;
+}
+
 std::optional<std::string> runEngineOnDeck(Session& session, const NecDeckRequest& request,
                                            DeckFailureReport deckFailure) {
-    std::string deckPath = session.appDir + std::string(kNecInputFile);
-    std::string outputPath = session.appDir + std::string(kNecOutputFile);
-    if (writeNecDeck(deckPath, session.design, session.options, request) !=
-        DeckWriteResult::Written) {
-        session.ui.message(deckFailure == DeckFailureReport::NameTheFile
-                               ? cannotWriteFileMessage(deckPath)
-                               : std::string(kNecDataProblem));
-        return std::nullopt;
+    std::vector<std::string> messages;
+    std::optional<std::string> text;
+    if (session.engineRunning) {
+        messages.push_back(necReturnedErrorMessage(-1));  // one engine at a time
+    } else {
+        EngineWaitScope scope(session);
+        text = runDeckInFolder(session, request, deckFailure, messages);
     }
-    if (fileExists(outputPath) && !removeFile(outputPath)) {
-        // Stale numbers must never pass for the new run's.
-        session.ui.message(kNecDataProblem);
-        return std::nullopt;
-    }
-    int code = runEngine(session);
-    if (code != 0) {
-        session.ui.message(necReturnedErrorMessage(code));
-        return std::nullopt;
-    }
-    if (!fileExists(outputPath)) {
-        session.ui.message(kUnspecifiedNecError);
-        return std::nullopt;
-    }
-    auto text = readWholeFile(outputPath);
-    if (!text) {
-        session.ui.message(kNecDataProblem);
-        return std::nullopt;
-    }
-    return text;
+    for (const std::string& message : messages)
+        session.ui.message(message);
+    return messages.empty() ? text : std::nullopt;
 }
 
 }  // namespace quelmar

@@ -1,14 +1,17 @@
-// Running the NEC 2 engine program: it reads "sxinfil.nec" in the program's directory and writes
-// "sxoutfil.txt" there. The program waits for it with the wait cursor on, lets the event loop run
-// between short waits, and offers Give Up when the options ask for it.
+// Running the NEC 2 engine program: it reads "sxinfil.nec" in its working directory and writes
+// "sxoutfil.txt" there. Every run works in a private folder of its own, so runs at the same time
+// never mix their files. The program waits for it with the wait cursor on, lets the event loop
+// run between short waits, and offers Give Up when the options ask for it.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "nec/child_process.h"
+#include "nec/engine_folder.h"
 #include "nec/nec_deck.h"
 
 namespace quelmar {
@@ -20,6 +23,8 @@ inline constexpr const char* kProcessCreateFailed = "process create failed";
 inline constexpr const char* kUnspecifiedNecError =
     "Unspecified Nec 2 Error Check Data file SXINFIL.NEC";
 inline constexpr const char* kNecDataProblem = "Problem with Nec 2 Check Data file SXINFIL.NEC";
+// The prefix of the private folders of the program's engine runs.
+inline constexpr std::string_view kEngineFolderPrefix = "quelmar";
 
 // The longest the program waits for the engine before it lets the event loop run again.
 inline constexpr std::chrono::milliseconds kEngineWaitSlice{100};
@@ -29,10 +34,23 @@ inline constexpr std::chrono::milliseconds kEngineStopGrace{2000};
 // "Nec 2 Returned Error no. " and the code in plain form.
 std::string necReturnedErrorMessage(int code);
 
-// Runs appDir + "lumnec2" (no shell, no arguments, working directory appDir) to its end and
-// returns its exit code; -1 when it could not be started ("process create failed" is shown) or
-// the user gave up. While it runs session.engineRunning is true, so no other command starts.
-int runEngine(Session& session);
+// The message when no private folder can be made for a run.
+std::string noEngineFolderMessage();
+
+// The engine run itself: starts appDir + "lumnec2" (no shell, no arguments) with the folder as
+// its working directory, in a process group of its own and told to stop when the calling thread
+// ends. Between waits of one slice it calls keepWaiting; when that returns false the engine and
+// everything it started are ended and the result is -1. Otherwise the exit code; nothing when
+// the engine could not be started. It shares no state, so workers may run engines at the same
+// time, each in its own folder.
+std::optional<int> runEngineInFolder(const std::string& appDir, const EngineFolder& folder,
+                                     const std::function<bool()>& keepWaiting);
+
+// The engine run of the program, in the given folder: the wait cursor and, when the options ask
+// for it, the Give Up window are on while it runs, and session.engineRunning keeps other
+// commands from starting. The exit code; -1 when it could not be started ("process create
+// failed" is shown), when the user gave up, or when another run is still going on.
+int runEngine(Session& session, const EngineFolder& folder);
 
 // Ends a running engine and everything it started; true when it ended.
 bool giveUpEngine(ChildProcess& engine);
@@ -41,10 +59,12 @@ bool giveUpEngine(ChildProcess& engine);
 // with Nec 2 Check Data file SXINFIL.NEC".
 enum class DeckFailureReport { NameTheFile, CheckDataFile };
 
-// The common sequence of every engine run: writes the deck into the program's directory, removes
-// the old output file, runs the engine, and reads the output file. On failure shows the message
-// the failure calls for ("Nec 2 Returned Error no. ", "Unspecified Nec 2 Error ...", "Problem
-// with Nec 2 ...") and returns nothing; otherwise the output text, which may be empty.
+// The common sequence of every engine run: makes a private folder, writes the deck there and a
+// copy as "sxinfil.nec" in the program's directory (so the messages that name that file point at
+// the last deck run), runs the engine in the folder and reads its output file; the folder goes
+// with everything in it before any message is shown. On failure shows the message the failure
+// calls for ("Nec 2 Returned Error no. ", "Unspecified Nec 2 Error ...", "Problem with Nec 2
+// ...") and returns nothing; otherwise the output text, which may be empty.
 std::optional<std::string> runEngineOnDeck(Session& session, const NecDeckRequest& request,
                                            DeckFailureReport deckFailure);
 

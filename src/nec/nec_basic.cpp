@@ -1,5 +1,6 @@
 #include "nec/nec_basic.h"
 
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
 #include "nec/engine_output.h"
@@ -10,11 +11,14 @@ namespace quelmar {
 
 void runNecBasic(Session& session) {
     DesignRecord& design = session.design;
-    clearResults(design);
     if (design.elementCount <= 1) {
+        clearResults(design);
         session.ui.message(kInsufficientData);
         return;
     }
+    // Input the models cannot take is refused before any deck is written and changes nothing.
+    if (!checkDesignInput(session)) return;
+    clearResults(design);
     NecDeckRequest request;
     request.segments = session.options.necSegments;
     request.patternPoints = 2;

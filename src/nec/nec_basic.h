@@ -6,10 +6,12 @@ namespace quelmar {
 
 struct Session;
 
-// Clears the results, writes the deck of the basic run (necSegments per element, forward and
-// backward gain in the plane the options show), runs the engine and reads its output into the
-// design. Every failure shows its message and leaves the results cleared (a damaged output file
-// leaves what was read before the damage); an empty output file gives zeros from "Nec 2".
+// Refuses, changing nothing, a design that fails the checks every model makes (the Classic
+// model's messages). Otherwise clears the results, writes the deck of the basic run
+// (necSegments per element, forward and backward gain in the plane the options show), runs the
+// engine and reads its output into the design. Every failure shows its message and leaves the
+// results cleared (a damaged output file leaves what was read before the damage); an empty
+// output file gives zeros from "Nec 2".
 void runNecBasic(Session& session);
 
 }  // namespace quelmar

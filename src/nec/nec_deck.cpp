@@ -1,7 +1,10 @@
 #include "nec/nec_deck.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/file_io.h"
 #include "design/number_forms.h"
@@ -14,12 +17,33 @@ namespace {
 
 constexpr float kExtendedKernelRatio = 4;
 
+// The deck's numbers keep their fixed forms wherever those hold the value within 0.1 %; smaller
+// values (a 10 GHz design's radii, a frequency below 1 MHz) are written with up to seven
+// significant digits instead of losing their size to the rounding.
+constexpr double kFixedFormTolerance = 1e-3;
+
+std::string deckNumber(float value, std::string_view pattern) {
+    std::string fixed = patternForm(value, pattern);
+    double written = leadingNumber(fixed);
+    if (std::abs(written - value) <= kFixedFormTolerance * std::abs(value)) return fixed;
+    return bareForm(value);
+}
+
 std::string pat(float value) {
-    return patternForm(value, "#0.####");
+    return deckNumber(value, "#0.####");
 }
 
 std::string frq(float value) {
-    return patternForm(value, "####.###");
+    return deckNumber(value, "####.###");
+}
+
+// Half a diameter; never 0 for a diameter that is not (halving the smallest float gives 0).
+float radiusOf(float diameter) {
+    float radius = diameter / 2;
+    if (radius == 0 && diameter != 0) {
+        radius = std::copysign(std::numeric_limits<float>::denorm_min(), diameter);
+    }
+    return radius;
 }
 
 std::string plain(int value) {
@@ -85,7 +109,7 @@ std::string necDeckText(const DesignRecord& design, const ProgramOptions& option
         float x = design.elementSpacing[i];
         cards.push_back("GW " + plain(i) + "  " + plain(segments) + "  " + pat(-halfLength) + "  " +
                         pat(x) + " 0 " + pat(halfLength) + "  " + pat(x) + " 0 " +
-                        pat(design.elementDiameter[i] / 2));
+                        pat(radiusOf(design.elementDiameter[i])));
     }
     cards.push_back("GE 0 ");
     if (options.autoExtendedKernel && needsExtendedKernel(design, options.necSegments)) {
@@ -122,6 +146,7 @@ bool exportNecDeck(Session& session) {
         session.ui.message(kInsufficientData);
         return false;
     }
+    if (!checkDesignInput(session)) return false;
     NecDeckRequest request;
     request.segments = session.options.necSegments;
     request.plane = basicRunPlane(session.options);

@@ -59,7 +59,8 @@ std::string cannotWriteFileMessage(const std::string& path);
 
 // File > Export: asks for a file and writes the deck of the basic run there, with the stored
 // diameter of element 2. True when the deck was written; "Insufficient Data" for fewer than two
-// elements, nothing for a cancelled dialog, and a message when the file cannot be written.
+// elements, the models' message for a design they would refuse (before any dialog), nothing for
+// a cancelled dialog, and a message when the file cannot be written.
 bool exportNecDeck(Session& session);
 
 }  // namespace quelmar

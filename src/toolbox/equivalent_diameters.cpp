@@ -1,9 +1,11 @@
 #include "toolbox/equivalent_diameters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "design/design_checks.h"
 #include "design/number_forms.h"
 #include "session.h"
 #include "toolbox/prompt_number.h"
@@ -31,6 +33,53 @@ bool askSides(Session& session, const char* title, float& a, float& b) {
     if (a <= 0) return false;
     b = promptNumber(session, "LONG SIDE   (M) : ", title, 0.001f);
     return b > 0;
+}
+
+// The fields the equivalence tools may change; all are kept in the design file.
+std::array<float, 3> toolFields(const DesignRecord& d) {
+    return {d.scaleDiameter, d.matchParam2, d.matchParam3};
+}
+
+// Runs one equivalence tool and marks the design changed when the tool changed it.
+void runEquivalenceTool(Session& session, void (*tool)(Session&)) {
+    const auto before = toolFields(session.design);
+    tool(session);
+    if (toolFields(session.design) != before) session.designDirty = true;
+}
+
+void rectangleTool(Session& session) {
+    float a = 0;
+    float b = 0;
+    if (!askSides(session, "RECTANGLE EQUIVALENCE ", a, b)) return abandon(session);
+    session.design.scaleDiameter = rectangleDiameter(a, b);
+    reportDiameter(session);
+}
+
+void lShapeTool(Session& session) {
+    float a = 0;
+    float b = 0;
+    if (!askSides(session, "L SHAPE EQUIVALENCE ", a, b)) return abandon(session);
+    session.design.scaleDiameter = lShapeDiameter(a, b);
+    reportDiameter(session);
+}
+
+void foldedTool(Session& session) {
+    constexpr const char* kTitle = "FOLDED DIPOLE TYPE EQUIVALENCE ";
+    DesignRecord& d = session.design;
+    const float d1 = promptNumber(session, "ELEMENT DIAM  (M) : ", kTitle, d.elementDiameter[2]);
+    if (d1 <= 0) return abandon(session);
+    if (d.matchParam3 == 0) d.matchParam3 = d.elementDiameter[2];
+    const float d2 = promptNumber(session, "ARM DIAM.     (M) : ", kTitle, d.matchParam3);
+    if (d2 <= 0) return abandon(session);
+    if (d.matchParam2 == 0) d.matchParam2 = 2 * d.elementDiameter[2];
+    const float s = promptNumber(session, "ARM SPACING   (M) : ", kTitle, d.matchParam2);
+    if (s <= 0) return abandon(session);
+    const float diameter = foldedDiameter(d1, d2, s);
+    // Positive inputs always give a finite diameter unless they are extreme; never store
+    // anything else.
+    if (!std::isfinite(diameter)) return abandon(session);
+    d.scaleDiameter = diameter;
+    reportDiameter(session);
 }
 
 }  // namespace
@@ -66,42 +115,20 @@ float boomCorrectionFactor(float boomDiameter, float frequencyMHz, int method) {
 }
 
 void rectangleEquivalence(Session& session) {
-    float a = 0;
-    float b = 0;
-    if (!askSides(session, "RECTANGLE EQUIVALENCE ", a, b)) return abandon(session);
-    session.design.scaleDiameter = rectangleDiameter(a, b);
-    reportDiameter(session);
+    runEquivalenceTool(session, rectangleTool);
 }
 
 void lShapeEquivalence(Session& session) {
-    float a = 0;
-    float b = 0;
-    if (!askSides(session, "L SHAPE EQUIVALENCE ", a, b)) return abandon(session);
-    session.design.scaleDiameter = lShapeDiameter(a, b);
-    reportDiameter(session);
+    runEquivalenceTool(session, lShapeTool);
 }
 
 void foldedEquivalence(Session& session) {
-    constexpr const char* kTitle = "FOLDED DIPOLE TYPE EQUIVALENCE ";
-    DesignRecord& d = session.design;
-    const float d1 = promptNumber(session, "ELEMENT DIAM  (M) : ", kTitle, d.elementDiameter[2]);
-    if (d1 <= 0) return abandon(session);
-    if (d.matchParam3 == 0) d.matchParam3 = d.elementDiameter[2];
-    const float d2 = promptNumber(session, "ARM DIAM.     (M) : ", kTitle, d.matchParam3);
-    if (d2 <= 0) return abandon(session);
-    if (d.matchParam2 == 0) d.matchParam2 = 2 * d.elementDiameter[2];
-    const float s = promptNumber(session, "ARM SPACING   (M) : ", kTitle, d.matchParam2);
-    if (s <= 0) return abandon(session);
-    const float diameter = foldedDiameter(d1, d2, s);
-    // Positive inputs always give a finite diameter unless they are extreme; never store
-    // anything else.
-    if (!std::isfinite(diameter)) return abandon(session);
-    d.scaleDiameter = diameter;
-    reportDiameter(session);
+    runEquivalenceTool(session, foldedTool);
 }
 
 void boomCorrection(Session& session) {
     DesignRecord& d = session.design;
+    if (!checkFrequency(session)) return;  // the correction is a fraction of the wavelength
     if (d.boomDiameter == 0) {
         d.boomDiameter =
             d.elementSpacing[std::clamp<int>(d.elementCount, 0, kMaxElements)] / 200 + 0.015f;

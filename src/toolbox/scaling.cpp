@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/calculation_driver.h"
+#include "design/design_checks.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
 #include "session.h"
@@ -69,6 +70,7 @@ void scaleDesign(Session& session) {
         session.ui.message(kInsufficientData);
         return;
     }
+    if (!checkFrequency(session)) return;  // the old wavelength is the measure of everything
     const float fn = promptNumber(session, "NEW FREQUENCY  (MHz) : ", kScaleTitle, d.frequencyMHz);
     if (fn <= 0) return;
     const float dn = promptNumber(session, "NEW ELEMENT DIAM.(M) : ", kScaleTitle, d.scaleDiameter);
@@ -109,6 +111,7 @@ void scaleDesign(Session& session) {
         d.elementSpacing[i] = d.elementSpacing[i] * spacingFactor;
     }
     d.frequencyMHz = fn;
+    session.designDirty = true;
     runBasicCalculation(session);
     d.scaleDiameter = dn;
     session.ui.refreshDisplay();

@@ -18,8 +18,9 @@ std::optional<float> scaledLength(ScalingMethod method, float length, float oldD
 
 // Asks for the new frequency and element diameter, then gives every element the new diameter,
 // a length by the options' scaling method and a position scaled with the wavelength, and
-// calculates the design. Input for which an element cannot be scaled is refused with a message
-// before anything changes.
+// calculates the design; the design is then marked changed. Input for which an element cannot
+// be scaled, or a design frequency that is not a number above 0, is refused with a message before
+// anything changes.
 void scaleDesign(Session& session);
 
 }  // namespace quelmar

@@ -17,11 +17,11 @@ constexpr double kTwipsPerPixelAt96Dpi = 15;
 }  // namespace
 
 QString toQt(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return pathToQt(text);
 }
 
 std::string fromQt(const QString& text) {
-    return text.toLatin1().toStdString();
+    return pathFromQt(text);
 }
 
 QString pathToQt(const std::string& path) {

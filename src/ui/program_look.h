@@ -13,7 +13,9 @@ class QWidget;
 
 namespace quelmar::ui {
 
-// Design texts are bytes shown as Latin-1; file paths are the file system's bytes.
+// Every text the core hands over is in the system's encoding, as file paths are (the core
+// converts a design's Latin-1 texts, design/text_encoding.h); so both decode as Qt decodes
+// file names.
 QString toQt(const std::string& text);
 std::string fromQt(const QString& text);
 QString pathToQt(const std::string& path);

@@ -247,26 +247,10 @@ struct RefusalCase {
 
 const std::vector<RefusalCase>& refusalCases() {
     static const std::vector<RefusalCase> cases = {
-        {"frequency 0", [](DesignRecord& d) { d.frequencyMHz = 0; },
-         "The frequency is 0 or less" + kCannot},
-        {"negative frequency", [](DesignRecord& d) { d.frequencyMHz = -14; },
-         "The frequency is 0 or less" + kCannot},
-        {"frequency not a number", [](DesignRecord& d) { d.frequencyMHz = std::nanf(""); }, ""},
-        {"length 0", [](DesignRecord& d) { d.elementLength[3] = 0; },
-         "Element 3 has a length of 0 or less" + kCannot},
-        {"negative length", [](DesignRecord& d) { d.elementLength[1] = -0.5f; },
-         "Element 1 has a length of 0 or less" + kCannot},
-        {"length not a number", [](DesignRecord& d) { d.elementLength[2] = std::nanf(""); }, ""},
-        {"diameter 0", [](DesignRecord& d) { d.elementDiameter[1] = 0; },
-         "Element 1 has a diameter of 0 or less" + kCannot},
-        {"negative diameter", [](DesignRecord& d) { d.elementDiameter[2] = -0.005f; },
-         "Element 2 has a diameter of 0 or less" + kCannot},
         {"one wavelength", [](DesignRecord& d) { d.elementLength[3] = 1.0f; },
          "Element 3 is a whole number of wavelengths long" + kCannot},
         {"two wavelengths", [](DesignRecord& d) { d.elementLength[2] = 2.0f; },
          "Element 2 is a whole number of wavelengths long" + kCannot},
-        {"position not a number",
-         [](DesignRecord& d) { d.elementSpacing[3] = std::numeric_limits<float>::infinity(); }, ""},
     };
     return cases;
 }

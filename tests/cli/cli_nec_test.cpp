@@ -1,23 +1,43 @@
 // quelmar-cli with the NEC 2 engine: calc --model nec and export-nec.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "design/design_file.h"
 #include "nec/nec_deck.h"
-#include "support/sample_designs.h"
 #include "support/programs.h"
+#include "support/sample_designs.h"
 #include "support/temp_dir.h"
 
 namespace quelmar {
 namespace {
 
+// The parent of a running process, from /proc; 0 when it cannot be read.
+int parentOf(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("PPid:", 0) == 0) return std::stoi(line.substr(5));
+    }
+    return 0;
+}
+
 using testing::binDir;
+using testing::processEnds;
 using testing::ProgramRun;
 using testing::readFileText;
+using testing::RunningProgram;
 using testing::runProgram;
 using testing::TempDir;
 using testing::twoElementDesign;
+using testing::writeScript;
+using testing::yagiDesign;
 
 // The batch front end in a program directory of its own (its engine files go there), with or
 // without the engine beside it.
@@ -34,8 +54,16 @@ class CliNecTest : public ::testing::Test {
     ProgramRun cli(const std::vector<std::string>& arguments) {
         return runProgram(appDir.file("quelmar-cli"), arguments, files.path());
     }
+    // The front end started and left running, with its engine folders made in `temporary` and
+    // `fakes` first in PATH.
+    std::unique_ptr<RunningProgram> startCli(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words = {"PATH=" + fakes.path() + ":/usr/bin:/bin",
+                                          "TMPDIR=" + temporary.path(), appDir.file("quelmar-cli")};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return std::make_unique<RunningProgram>("/usr/bin/env", words, files.path());
+    }
 
-    TempDir appDir, files;
+    TempDir appDir, files, fakes, temporary;
     std::string designPath = files.file("two.yag");
 };
 
@@ -56,10 +84,94 @@ TEST_F(CliNecTest, CalcWithTheEngine) {
     EXPECT_NE(readFileText(appDir.file("sxinfil.nec")).find("GW  1   33 "), std::string::npos);
 }
 
+TEST_F(CliNecTest, TwoRunsAtOnceEachGetTheirOwnFigures) {
+    addEngine();
+    const std::string otherPath = files.file("six.yag");
+    ASSERT_TRUE(writeDesignFile(otherPath, yagiDesign(6)));
+    const std::vector<std::string> paths = {designPath, otherPath};
+    std::vector<std::string> alone;
+    for (const auto& path : paths) {
+        ProgramRun run = startCli({"calc", path, "--model", "nec"})->finish();
+        ASSERT_EQ(run.status, 0) << run.output;
+        alone.push_back(run.output);
+    }
+    ASSERT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<RunningProgram>> runs;
+        for (const auto& path : paths)
+            runs.push_back(startCli({"calc", path, "--model", "nec"}));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            ProgramRun run = runs[i]->finish();
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(run.output, alone[i]);
+        }
+    }
+    EXPECT_EQ(temporary.fileCount(), 0u) << "engine folders left behind";
+    std::string lastDeck = readFileText(appDir.file("sxinfil.nec"));
+    EXPECT_EQ(lastDeck.rfind("CM ", 0), 0u) << "the last deck run stays in the program's directory";
+}
+
+TEST_F(CliNecTest, AnInterruptedRunLeavesNoEngineAndNoFolderBehind) {
+    addEngine();
+    // A solver that runs long enough to be interrupted.
+    const std::string solverPid = fakes.file("solver.pid");
+    writeScript(fakes, "nec2c", "echo $$ > " + solverPid + "\nexec sleep 30");
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        std::filesystem::remove(solverPid);
+        auto cliRun = startCli({"calc", designPath, "--model", "nec"});
+        ASSERT_TRUE(cliRun->process());
+        for (int i = 0; i < 500 && readFileText(solverPid).empty(); ++i)
+            usleep(10000);
+        ASSERT_FALSE(readFileText(solverPid).empty());
+        const int solver = std::stoi(readFileText(solverPid));
+        const int engine = parentOf(solver);
+        ASSERT_GT(engine, 1);
+        cliRun->process()->sendSignal(signalNumber);
+        ProgramRun run = cliRun->finish(std::chrono::seconds(10));
+        EXPECT_EQ(run.status, 128 + signalNumber) << run.output;
+        EXPECT_EQ(run.output, "lumnec2: stopped\nNec 2 Returned Error no. -1\n");
+        EXPECT_LT(run.took, std::chrono::seconds(5));
+        EXPECT_TRUE(processEnds(engine)) << "lumnec2 is still there";
+        EXPECT_TRUE(processEnds(solver)) << "nec2c is still there";
+        EXPECT_EQ(temporary.fileCount(), 0u) << "engine folders left behind";
+    }
+}
+
 TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
     ProgramRun run = cli({"calc", designPath, "--model", "nec"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "process create failed\nNec 2 Returned Error no. -1\n");
+}
+
+TEST_F(CliNecTest, PatternSweepAndOverallWithTheEngine) {
+    addEngine();
+    ProgramRun pattern = cli({"pattern", designPath, "--model", "both", "--plane", "E", "--json"});
+    EXPECT_EQ(pattern.status, 0) << pattern.output;
+    for (const char* key : {"\"classic\": {\"e\": [", "\"nec\": {\"e\": [0, ", "lobes_e"})
+        EXPECT_NE(pattern.output.find(key), std::string::npos) << key;
+    EXPECT_EQ(pattern.output.find("\"h\""), std::string::npos);
+
+    // This design's H-plane stays within 0.3 dB all round: no beamwidth, so no pattern.
+    ProgramRun flat = cli({"pattern", designPath, "--model", "nec", "--plane", "H"});
+    EXPECT_EQ(flat.status, 1);
+    EXPECT_EQ(flat.output,
+              "Nec 2 gave no pattern: the level never falls 3 dB below the forward direction, or "
+              "the engine wrote an empty result.\n");
+
+    ProgramRun sweep = cli({"sweep", designPath, "--from", "144", "--to", "148", "--model", "nec"});
+    EXPECT_EQ(sweep.status, 0) << sweep.output;
+    EXPECT_EQ(sweep.output.substr(0, sweep.output.find('\n')),
+              "       MHz  Nec 2 Gain dBd  Nec 2 F/B dB  Nec 2 R ohms  Nec 2 X ohms  Nec 2 Eff. %");
+    EXPECT_NE(sweep.output.find("\n    144.00           -0.41         -0.28 "), std::string::npos)
+        << sweep.output;
+
+    ProgramRun overall = cli({"overall", designPath, "--from", "144", "--to", "148", "--model",
+                              "both", "--line-impedance", "50", "--json"});
+    EXPECT_EQ(overall.status, 0) << overall.output;
+    EXPECT_NE(overall.output.find("\"nec\": {\"matched_gain_db\": ["), std::string::npos);
+    EXPECT_NE(overall.output.find("\"classic\": {\"matched_gain_db\": ["), std::string::npos);
 }
 
 TEST_F(CliNecTest, UsageErrors) {

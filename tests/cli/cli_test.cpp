@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "design/design_file.h"
@@ -85,6 +86,60 @@ TEST_F(Cli, SavesTheDesignWithItsResults) {
     EXPECT_EQ(failed.err, "*** ERROR FILE NOT SAVED\n");
 }
 
+// Numbers in a JSON array that starts after key.
+size_t arrayLength(const std::string& json, const std::string& key) {
+    size_t start = json.find("\"" + key + "\": [");
+    if (start == std::string::npos) return 0;
+    size_t end = json.find(']', start);
+    std::string items = json.substr(start, end - start);
+    return static_cast<size_t>(std::count(items.begin(), items.end(), ',')) + 1;
+}
+
+TEST_F(Cli, PatternSweepAndOverall) {
+    std::string path = design("three.yag", 3);
+    CliRun pattern = run("pattern '" + path + "' --json");
+    EXPECT_EQ(pattern.exitCode, 0) << pattern.err;
+    EXPECT_EQ(pattern.out.substr(0, 31), "{\"angles_deg\": [0, 0.75, 1.5, 2");
+    EXPECT_EQ(arrayLength(pattern.out, "angles_deg"), 241u);
+    EXPECT_EQ(arrayLength(pattern.out, "e"), 241u);
+    EXPECT_EQ(arrayLength(pattern.out, "h"), 241u);
+    for (const char* key :
+         {"\"classic\": {\"e\": [", "\"beamwidth_e_deg\": ", "\"lobes_h\": {\"strongest\": "}) {
+        EXPECT_NE(pattern.out.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(pattern.out.find("nec"), std::string::npos);
+    CliRun ePlane = run("pattern '" + path + "' --plane E");
+    EXPECT_EQ(ePlane.exitCode, 0) << ePlane.err;
+    EXPECT_EQ(ePlane.out.substr(0, ePlane.out.find('\n')),
+              "  Angle  Classic E   (dB relative to the forward direction)");
+    EXPECT_NE(ePlane.out.find("\n   0.00       0.00\n   0.75  "), std::string::npos);
+    EXPECT_NE(ePlane.out.find("\nClassic E-plane: 3 dB beamwidth "), std::string::npos);
+    EXPECT_EQ(ePlane.out.find("H-plane"), std::string::npos);
+
+    CliRun sweep = run("sweep '" + path + "' --from 290 --to 310 --json --dbi");
+    EXPECT_EQ(sweep.exitCode, 0) << sweep.err;
+    EXPECT_EQ(arrayLength(sweep.out, "frequencies_mhz"), 51u);
+    for (const char* key : {"gain_db", "front_to_back_db", "zin_real", "zin_imag"})
+        EXPECT_EQ(arrayLength(sweep.out, key), 51u) << key;
+    CliRun table = run("sweep '" + path + "' --from 290 --to 310");
+    EXPECT_EQ(table.out.substr(0, table.out.find('\n')),
+              "       MHz  Classic Gain dBd  Classic F/B dB  Classic R ohms  Classic X ohms");
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 52);
+    EXPECT_NE(table.out.find("\n    290.00 "), std::string::npos);
+    EXPECT_NE(table.out.find("\n    310.00 "), std::string::npos);
+
+    CliRun overall = run("overall '" + path + "' --from 290 --to 310 --line-impedance 30 --json");
+    EXPECT_EQ(overall.exitCode, 0) << overall.err;
+    EXPECT_EQ(arrayLength(overall.out, "matched_gain_db"), 51u);
+    EXPECT_EQ(arrayLength(overall.out, "vswr"), 51u);
+    EXPECT_EQ(overall.err, "");
+
+    // A design the model refuses is told once, not at every frequency.
+    CliRun refused = run("sweep '" + design("same.yag", 3, 0.2f) + "' --from 290 --to 310");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "Spacings  2 and  3 are the same, this is not allowed. !\n");
+}
+
 TEST_F(Cli, ExitCodesAndMessages) {
     struct Case {
         std::string arguments;
@@ -103,6 +158,17 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"calc x.yag --frobnicate", 2, "quelmar-cli: unknown option --frobnicate"},
         {"calc x.yag --save", 2, "quelmar-cli: --save needs a file name"},
         {"draw x.yag", 2, "quelmar-cli: unknown command draw"},
+        {"pattern '" + design("same.yag", 3, 0.2f) + "'", 1,
+         "Spacings  2 and  3 are the same, this is not allowed. !"},
+        {"overall '" + design("one.yag", 1) + "' --from 1 --to 2", 1, "Insufficient Data"},
+        {"pattern x.yag --plane X", 2, "quelmar-cli: --plane needs E, H or both"},
+        {"pattern x.yag --model fast", 2, "quelmar-cli: --model needs classic, nec or both"},
+        {"pattern x.yag --from 1", 2, "quelmar-cli: unknown option --from"},
+        {"sweep x.yag --from 144", 2, "quelmar-cli: the band needs --from MHZ and --to MHZ"},
+        {"sweep x.yag --from 148 --to 144", 2, "quelmar-cli: --to must be above --from"},
+        {"sweep x.yag --from -1 --to 144", 2, "quelmar-cli: --from needs a frequency in MHz"},
+        {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
+         "quelmar-cli: --line-impedance needs ohms above 0"},
     };
     for (const Case& c : cases) {
         CliRun r = run(c.arguments);

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
+
+#include "analysis/calculation_driver.h"
 #include "design/design_file.h"
+#include "design/display_texts.h"
 #include "design/file_io.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -103,17 +109,35 @@ TEST_F(DesignCommands, NewKeepsTheBoomAndMarksTheDesignChanged) {
     EXPECT_EQ(ui.refreshCount, 1);
 }
 
+TEST_F(DesignCommands, NewAsksAboutUnsavedWorkAndNoKeepsIt) {
+    session.design = twoElementDesign("Mine");
+    session.designDirty = true;
+    ui.messageAnswers = {MessageAnswer::No};
+    newDesign(session);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you really want to start a new design?");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(session.design.title, "Mine");
+    EXPECT_EQ(session.design.elementCount, 2);
+    EXPECT_TRUE(session.designDirty);
+
+    newDesign(session);  // Yes
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(session.design.title, "NONE");
+    EXPECT_EQ(session.design.elementCount, 0);
+}
+
 TEST_F(DesignCommands, OpenAsksAboutUnsavedWork) {
     session.design = twoElementDesign("Mine");
     session.designDirty = true;
-    ui.messageAnswers = {MessageAnswer::Cancel};
+    ui.messageAnswers = {MessageAnswer::No};
     openDesign(session);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you wish to continue?");
-    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(ui.messages[0].text, "Data not saved, Do you really want to open another design?");
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(ui.fileDialogs.empty());
 
-    // OK, then a cancelled dialog: nothing changes, the design is still unsaved.
+    // Yes, then a cancelled dialog: nothing changes, the design is still unsaved.
     openDesign(session);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].title, "Open a Yagi file ...");
@@ -215,6 +239,41 @@ TEST_F(DesignCommands, FailedSavesKeepEverything) {
     EXPECT_TRUE(session.designDirty);
 }
 
+TEST_F(DesignCommands, ADesignHoldingANumberThatIsNotFiniteIsNotSaved) {
+    const std::string path = dir.file("two.yag");
+    ASSERT_TRUE(writeDesignFile(path, twoElementDesign("On disk")));
+    const std::string onDisk = readFileText(path);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        void (*spoil)(DesignRecord&);
+        const char* field;
+    };
+    const Case cases[] = {
+        {[](DesignRecord& d) { d.elementSpacing[2] = kInfinity; }, "the spacing of element 2"},
+        {[](DesignRecord& d) { d.frequencyMHz = std::nanf(""); }, "the frequency"},
+        {[](DesignRecord& d) { d.gainDb = -kInfinity; }, "the gain"},
+        {[](DesignRecord& d) { d.matchStepUpRatio = kInfinity; }, "the match step-up ratio"},
+    };
+    for (const auto& c : cases) {
+        TestSession edit;
+        DesignRecord& d = edit.session.design;
+        d = twoElementDesign("Edited");
+        d.filePath = path;
+        d.lastSaved = "01-01-2020";
+        c.spoil(d);
+        edit.session.designDirty = true;
+        saveDesign(edit.session);
+        EXPECT_EQ(edit.ui.messageTexts(),
+                  std::vector<std::string>{std::string("The design was not saved: ") + c.field +
+                                           " is not a finite number. Correct it and save again."});
+        EXPECT_TRUE(edit.session.designDirty);
+        EXPECT_EQ(d.lastSaved, "01-01-2020");
+        EXPECT_FALSE(writeDesignFile(path, d));  // the writer refuses it on its own too
+        EXPECT_EQ(readFileText(path), onDisk) << c.field;
+    }
+    EXPECT_EQ(dir.fileCount(), 1u);
+}
+
 TEST_F(DesignCommands, NewOptionsApplyEvenWhenTheirFileCannotBeWritten) {
     session.appDir = dir.path();
     ProgramOptions o;
@@ -225,6 +284,38 @@ TEST_F(DesignCommands, NewOptionsApplyEvenWhenTheirFileCannotBeWritten) {
     o.necSegments = 7;
     EXPECT_FALSE(writeOptions(session, o));
     EXPECT_EQ(session.options.necSegments, 7);
+}
+
+TEST_F(DesignCommands, ANewGainUnitConvertsTheLastGain) {
+    session.appDir = dir.path();
+    session.design = testing::threeElementCheck();
+    runBasicCalculation(session);  // in dBd
+    const float dbd = session.design.gainDb;
+    ASSERT_GT(dbd, 1);
+    ProgramOptions o;
+    o.gainInDbi = 1;
+    writeOptions(session, o);
+
+    // The same figure as a calculation in dBi, and the label that goes with it.
+    TestSession inDbi;
+    inDbi.session.options.gainInDbi = 1;
+    inDbi.session.design = testing::threeElementCheck();
+    runBasicCalculation(inDbi.session);
+    EXPECT_EQ(session.design.gainDb, inDbi.session.design.gainDb);
+    const std::string shown = "Gain: " + patternForm(inDbi.session.design.gainDb, "###0.0#");
+    EXPECT_EQ(displayTexts(session.design, session.options, {}).gain, shown + " dBi");
+
+    o.necSegments = 7;  // the unit stays: so does the gain
+    writeOptions(session, o);
+    EXPECT_EQ(session.design.gainDb, inDbi.session.design.gainDb);
+    o.gainInDbi = 0;
+    writeOptions(session, o);
+    EXPECT_NEAR(session.design.gainDb, dbd, 1e-5);
+
+    session.design.gainDb = 0;  // no result stays no result
+    o.gainInDbi = 1;
+    writeOptions(session, o);
+    EXPECT_EQ(session.design.gainDb, 0);
 }
 
 TEST_F(DesignCommands, TheFourFileDialogs) {

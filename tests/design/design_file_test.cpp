@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -191,6 +192,20 @@ TEST(DesignFile, RejectsWhatIsNotADesignOrIsDamaged) {
     // Cut before the last field of the version-5 layout.
     std::string cut = good.substr(0, good.rfind(" 4.2 "));
     EXPECT_EQ(parseDesignFile(cut, current, "x").status, DesignFileStatus::ReadError);
+}
+
+TEST(DesignFile, AFileOverTheLimitIsNotRead) {
+    TempDir dir;
+    const std::string text = designFileText(threeElementDesign());
+    // Whatever follows the last field is ignored, up to the limit.
+    const std::string path =
+        dir.write("padded.yag", text + std::string(kMaxDesignFileBytes - text.size(), ' '));
+    EXPECT_EQ(loadDesignFile(path, startUpDesign()).status, DesignFileStatus::Loaded);
+    for (long long size : {static_cast<long long>(kMaxDesignFileBytes) + 1, 3LL << 30}) {
+        ASSERT_EQ(truncate(path.c_str(), size), 0);  // sparse: no time, no room
+        EXPECT_EQ(loadDesignFile(path, startUpDesign()).status, DesignFileStatus::CannotOpen)
+            << size;
+    }
 }
 
 TEST(DesignFile, WritingReplacesTheFileWholeOrNotAtAll) {

@@ -1,6 +1,7 @@
 #include "design/program_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "design/text_records.h"
 #include "support/temp_dir.h"
@@ -91,6 +92,12 @@ TEST(ProgramOptions, FileAtStartUpAndOnOk) {
     EXPECT_EQ(readOptions(dir.path()).necSegments, 11);
 
     EXPECT_FALSE(writeOptionsFile(dir.file("missing/"), o));
+
+    // A file over the limit is not read (it is sparse: no time, no room), and not deleted.
+    ASSERT_EQ(truncate(dir.file("quelmar.opt").c_str(), 3LL << 30), 0);
+    discardOldOptions(dir.path());
+    EXPECT_EQ(readOptions(dir.path()), ProgramOptions{});
+    EXPECT_EQ(dir.fileCount(), 1u);
 }
 
 }  // namespace

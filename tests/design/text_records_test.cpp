@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quelmar {
 namespace {
 
@@ -22,6 +24,15 @@ TEST(PrintLine, NumbersAndZones) {
     std::string full = PrintLine().text("12345678901234").zone().text("x").str();
     EXPECT_EQ(full.find('x'), 28u);
     EXPECT_EQ(PrintLine().zone().text("x").str(), std::string(14, ' ') + "x");
+}
+
+TEST(PrintLine, ANumberThatIsNotFiniteIsNeverWritten) {
+    for (double value :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(PrintLine().number(value), NonFiniteNumber) << value;
+        EXPECT_THROW(PrintLine().number(static_cast<float>(value)), NonFiniteNumber) << value;
+    }
 }
 
 TEST(PrintLine, TextFieldsAreQuotedOnlyWhenNeeded) {

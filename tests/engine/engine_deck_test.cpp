@@ -52,6 +52,10 @@ TEST(EngineDeck, AcceptsTheProgramsDecks) {
         {"copper", deckInserting(kFr, "LD 5  1 1  21   58000000"), 1, 2, 42},
         {"H plane 241 points", deckWith(kRp, "RP 0 241 1 1000 90 90 0.75 1"), 1, 241, 42},
         {"sweep", deckWith(kFr, "FR 0  51 0 0  144.   .06"), 51, 2, 42},
+        {"250,000 frequencies x pattern points",
+         deckOf({kCards[0], kCards[1], kCards[2], kCards[3], kCards[4], kCards[5], kCards[kGe],
+                 kCards[kEx], "FR 0 1000 0 0 144 .001", "RP 0 1 250 1000 90 90 1 1", kCards[kEn]}),
+         1000, 250, 42},
         {"LF line ends, blank lines, text after EN",
          "CE x\n\nGW 1 5 0 0 0 1 0 0 .001\nGE 0\n"
          "EX 0 1 3 0 1\nFR 0 1 0 0 100\n"
@@ -110,6 +114,10 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
         {"no conductivity", deckInserting(kFr, "LD 5 1 1 21 0"), "conductivity"},
         {"too many pattern points", deckWith(kRp, "RP 0 9999999999 9999999999 1000 90 90 1 1"),
          "too many"},
+        {"more than 250,000 frequencies x pattern points",
+         deckOf({kCards[0], kCards[1], kCards[2], kCards[3], kCards[4], kCards[5], kCards[kGe],
+                 kCards[kEx], "FR 0 51 0 0 144 .06", "RP 0 241 21 1000 90 90 .75 1", kCards[kEn]}),
+         "frequencies x"},
         {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000"},
         {"BOM before the first card", "\xEF\xBB\xBF" + deckOf(kCards), "comment"},
         {"card after RP", deckInserting(kEn, "EK"), "RP must be the last"},

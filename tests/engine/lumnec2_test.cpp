@@ -20,6 +20,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::binDir;
+using testing::processEnds;
 using testing::ProgramRun;
 using testing::readFileText;
 using testing::runProgram;
@@ -170,6 +171,8 @@ TEST_F(Lumnec2Test, RefusesBadDecksAtOnce) {
          deck("GW 1 21 -.25 0 0 .25 0 0 .0025\r\nGW 2 21 -.25 0 0 .25 0 0 .0025\r\n",
               "FR 0 1 0 0 144 1")},
         {"unknown card", deck(kExampleWires, "FR 0 1 0 0 144 1\r\nXQ")},
+        {"51 frequencies x 10,000 pattern points",
+         deck(kExampleWires, "FR 0 51 0 0 144 .06", "RP 0 100 100 1000 0 0 1 1")},
     };
     for (const auto& [name, text] : decks) {
         SCOPED_TRACE(name);
@@ -191,6 +194,14 @@ TEST_F(Lumnec2Test, CommandLineAndMissingFiles) {
     ProgramRun help = engine({}, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("Exit codes"), std::string::npos);
+
+    // A deck of more than 10 MB is refused before it is read.
+    work.write("sxinfil.nec", deck(kExampleWires, "FR 0 1 0 0 144 1"));
+    std::filesystem::resize_file(work.file("sxinfil.nec"), kMaxDeckBytes + 1);
+    ProgramRun large = engine();
+    EXPECT_EQ(large.status, static_cast<int>(EngineExit::NoDeck));
+    EXPECT_NE(large.output.find("larger than 10 MB"), std::string::npos) << large.output;
+    EXPECT_LT(large.took, milliseconds(1000));
 
     work.write("sxinfil.nec", deck(kExampleWires, "FR 0 1 0 0 144 1"));
     ProgramRun run = engine({"PATH=" + fakes.path()});  // nec2c is nowhere in PATH
@@ -236,28 +247,35 @@ TEST_F(Lumnec2Test, SolverThatHangsIsStopped) {
     EXPECT_EQ(temporary.fileCount(), 0u);
 }
 
-TEST_F(Lumnec2Test, StopSignalEndsTheSolverToo) {
+TEST_F(Lumnec2Test, NoSolverOutlivesTheEngine) {
     work.write("sxinfil.nec", deck(kExampleWires, "FR 0 1 0 0 144 1"));
     std::string pidFile = work.file("solver.pid");
     std::vector<std::string> words = fakeSolver("echo $$ > " + pidFile + "\nexec sleep 30");
     words.push_back(binDir() + "lumnec2");
-    ChildStart request;
-    request.program = "/usr/bin/env";
-    request.arguments = words;
-    request.workingDirectory = work.path();
-    request.outputPath = work.file("engine.log");
-    auto engineProcess = ChildProcess::start(request);
-    ASSERT_TRUE(engineProcess);
-    for (int i = 0; i < 500 && readFileText(pidFile).empty(); ++i)
-        usleep(10000);
-    ASSERT_FALSE(readFileText(pidFile).empty());
-    engineProcess->sendSignal(SIGTERM);  // the engine alone, not its group
-    auto status = engineProcess->wait(milliseconds(5000));
-    ASSERT_TRUE(status);
-    EXPECT_EQ(*status, static_cast<int>(EngineExit::Stopped));
-    EXPECT_NE(kill(std::stoi(readFileText(pidFile)), 0), 0) << "the solver is still there";
-    EXPECT_FALSE(outputExists());
-    EXPECT_EQ(temporary.fileCount(), 0u);
+    for (int signalNumber : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGKILL");
+        std::filesystem::remove(pidFile);
+        ChildStart request;
+        request.program = "/usr/bin/env";
+        request.arguments = words;
+        request.workingDirectory = work.path();
+        request.outputPath = work.file("engine.log");
+        std::string why;
+        auto engineProcess = ChildProcess::start(request, &why);
+        ASSERT_TRUE(engineProcess) << why;
+        for (int i = 0; i < 500 && readFileText(pidFile).empty(); ++i)
+            usleep(10000);
+        ASSERT_FALSE(readFileText(pidFile).empty());
+        engineProcess->sendSignal(signalNumber);  // the engine alone, not its group
+        auto status = engineProcess->wait(milliseconds(5000));
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(processEnds(std::stoi(readFileText(pidFile)))) << "the solver is still there";
+        EXPECT_FALSE(outputExists());
+        if (signalNumber == SIGTERM) {
+            EXPECT_EQ(*status, static_cast<int>(EngineExit::Stopped));
+            EXPECT_EQ(temporary.fileCount(), 0u) << "a caught signal leaves no folder behind";
+        }
+    }
 }
 
 }  // namespace

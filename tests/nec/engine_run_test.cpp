@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "analysis/calculation_driver.h"
 #include "classic/element_corrections.h"
 #include "design/file_io.h"
 #include "nec/nec_basic.h"
-#include "support/sample_designs.h"
 #include "support/programs.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
+using testing::processEnds;
 using testing::readFileText;
 using testing::ScriptedUi;
 using testing::TempDir;
@@ -41,6 +43,27 @@ class ObservingUi : public ScriptedUi {
     bool sawEngineRunning = false;
 };
 
+// Points TMPDIR, where the private folders of engine runs are made, elsewhere while it lives.
+class TemporaryBase {
+  public:
+    explicit TemporaryBase(const std::string& path) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~TemporaryBase() {
+        if (old_) {
+            setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    TemporaryBase(const TemporaryBase&) = delete;
+    TemporaryBase& operator=(const TemporaryBase&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
 class EngineRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,24 +72,19 @@ class EngineRunTest : public ::testing::Test {
         session.options.basicCalcModel = 1;
         ui.session = &session;
     }
+    // Whatever happened, no run leaves its private folder behind.
+    void TearDown() override { EXPECT_EQ(temporary.fileCount(), 0u); }
     // The stand-in engine; it refuses to run unless the deck is in its working directory.
     void engine(const std::string& body) {
         writeScript(appDir, "lumnec2", "[ -f sxinfil.nec ] || exit 42\n" + body);
     }
     std::vector<std::string> messages() const { return ui.messageTexts(); }
 
-    TempDir appDir;
+    TempDir appDir, temporary;
+    TemporaryBase base{temporary.path()};
     ObservingUi ui;
     Session session{ui};
 };
-
-bool processGone(int pid) {
-    if (kill(pid, 0) != 0) return errno == ESRCH;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidText, name, state;
-    stat >> pidText >> name >> state;
-    return state == "Z";  // ended, waiting for its new parent to collect it
-}
 
 int readPid(const std::string& path) {
     for (int i = 0; i < 200 && !fileExists(path); ++i)
@@ -159,12 +177,26 @@ TEST_F(EngineRunTest, GainInDbiAndEfficiency) {
     EXPECT_EQ(session.design.lastConductivityName, "Copper");
 }
 
-TEST_F(EngineRunTest, StaleOutputIsRemovedBeforeTheEngineStarts) {
-    appDir.write("sxoutfil.txt", "50,-10,99.5,7.15,-12.85");
-    engine("[ -e sxoutfil.txt ] && exit 7\nexit 0");
-    runNecBasic(session);
-    EXPECT_EQ(messages(), std::vector<std::string>{kUnspecifiedNecError});
-    EXPECT_EQ(session.design.lastModelName, "NONE");
+TEST_F(EngineRunTest, EveryRunHasAFreshPrivateFolder) {
+    appDir.write("sxoutfil.txt", "50,-10,99.5,7.15,-12.85");  // another run's output
+    // The engine finds nothing but the deck where it runs, and writes nothing.
+    engine("pwd >> " + appDir.file("folders") + "\n[ \"$(ls)\" = sxinfil.nec ] || exit 7");
+    for (int run = 0; run < 2; ++run) {
+        runNecBasic(session);
+        EXPECT_EQ(session.design.lastModelName, "NONE");
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>(2, kUnspecifiedNecError));
+    std::string folders = readFileText(appDir.file("folders"));
+    size_t firstEnd = folders.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    std::string first = folders.substr(0, firstEnd);
+    EXPECT_EQ(first.rfind(temporary.path() + "quelmar-", 0), 0u) << first;
+    EXPECT_NE(folders.substr(firstEnd + 1), first + "\n") << "a folder was used twice";
+    // The last deck run stays in the program's directory for the messages that name it.
+    NecDeckRequest request;
+    request.plane = basicRunPlane(session.options);
+    EXPECT_EQ(readFileText(appDir.file("sxinfil.nec")),
+              necDeckText(session.design, session.options, request));
 }
 
 TEST_F(EngineRunTest, EngineThatCannotBeStarted) {
@@ -184,18 +216,20 @@ TEST_F(EngineRunTest, EngineThatCannotBeStarted) {
     }
 }
 
-TEST_F(EngineRunTest, DeckThatCannotBeWritten) {
-    engine("exit 0");
-    session.appDir = appDir.file("gone/");
+TEST_F(EngineRunTest, NoPrivateFolderCanBeMade) {
+    engine("touch " + appDir.file("started"));
+    TemporaryBase missing(appDir.file("gone"));
     runNecBasic(session);
-    EXPECT_EQ(messages(), std::vector<std::string>{"The file " + session.appDir +
-                                                   "sxinfil.nec cannot be written."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"No working folder for the NEC 2 engine can be made in " +
+                                       appDir.file("gone") + "."});
     EXPECT_EQ(session.design.lastModelName, "NONE");
-    EXPECT_TRUE(ui.busyChanges.empty()) << "no engine was started";
+    EXPECT_FALSE(fileExists(appDir.file("started")));
 }
 
 TEST_F(EngineRunTest, GiveUpEndsTheEngineAndWhatItStarted) {
-    engine("sleep 30 &\necho $! > helper.pid\necho $$ > engine.pid\nwait");
+    engine("sleep 30 &\necho $! > " + appDir.file("helper.pid") + "\necho $$ > " +
+           appDir.file("engine.pid") + "\nwait");
     ui.giveUpAfterYields = 2;
     auto started = steady_clock::now();
     runNecBasic(session);
@@ -203,11 +237,8 @@ TEST_F(EngineRunTest, GiveUpEndsTheEngineAndWhatItStarted) {
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(messages(), std::vector<std::string>{"Nec 2 Returned Error no. -1"});
     EXPECT_EQ(session.design.lastModelName, "NONE");
-    EXPECT_TRUE(processGone(readPid(appDir.file("engine.pid"))));
-    int helper = readPid(appDir.file("helper.pid"));
-    for (int i = 0; i < 100 && !processGone(helper); ++i)
-        usleep(10000);
-    EXPECT_TRUE(processGone(helper));
+    EXPECT_TRUE(processEnds(readPid(appDir.file("engine.pid"))));
+    EXPECT_TRUE(processEnds(readPid(appDir.file("helper.pid"))));
     EXPECT_EQ(ui.engineWaitChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(ui.busyChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(ui.sawEngineRunning);
@@ -226,12 +257,14 @@ TEST_F(EngineRunTest, WithoutGiveUpPromptTheEngineRunsToItsEnd) {
 }
 
 TEST_F(EngineRunTest, AQuickEngineIsNotKeptWaiting) {
+    auto folder = EngineFolder::make(kEngineFolderPrefix);
+    ASSERT_TRUE(folder);
     writeScript(appDir, "lumnec2", "exit 5");
     auto started = steady_clock::now();
-    EXPECT_EQ(runEngine(session), 5);
+    EXPECT_EQ(runEngine(session, *folder), 5);
     EXPECT_LT(steady_clock::now() - started, milliseconds(900));
     writeScript(appDir, "lumnec2", "kill -9 $$");
-    EXPECT_EQ(runEngine(session), 128 + 9);
+    EXPECT_EQ(runEngine(session, *folder), 128 + 9);
 }
 
 TEST_F(EngineRunTest, BasicCalculationRunsTheEngineWithTheEquivalentDiameter) {
@@ -247,10 +280,10 @@ TEST_F(EngineRunTest, BasicCalculationRunsTheEngineWithTheEquivalentDiameter) {
     EXPECT_EQ(ui.refreshCount, 1);
     EXPECT_FLOAT_EQ(session.design.elementDiameter[2], 0.005f);
     std::string deck = readFileText(appDir.file("sxinfil.nec"));
-    std::string radius = patternForm(widened / 2, "#0.####");
-    EXPECT_NE(deck.find("GW  2   21  -0.24  0.15 0 0.24  0.15 0 " + radius + "\r\n"),
-              std::string::npos)
-        << deck;
+    std::string wire = "GW  2   21  -0.24  0.15 0 0.24  0.15 0 ";
+    size_t start = deck.find(wire);
+    ASSERT_NE(start, std::string::npos) << deck;
+    EXPECT_FLOAT_EQ(std::stof(deck.substr(start + wire.size())), widened / 2) << deck;
 }
 
 }  // namespace

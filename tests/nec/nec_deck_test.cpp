@@ -13,6 +13,7 @@ namespace {
 
 using testing::readFileText;
 using testing::TempDir;
+using testing::tenGigahertzDesign;
 using testing::TestSession;
 using testing::twoElementDesign;
 
@@ -88,6 +89,16 @@ TEST(NecDeck, VariantsOfTheExampleDeck) {
          {{4, "GW  1   33  -0.25  0. 0 0.25  0. 0 0.0025"},
           {5, "GW  2   33  -0.24  0.15 0 0.24  0.15 0 0.0025"},
           {7, "EX 0  2  17 0 1 0 "}},
+         {}},
+        {"10 GHz: small numbers keep seven significant digits",
+         [](DesignRecord& d, ProgramOptions&, NecDeckRequest&) { d = tenGigahertzDesign(); },
+         {{4, "GW  1   21  -0.0076  0. 0 0.0076  0. 0 8.34E-05"},
+          {5, "GW  2   21  -0.00715  0.0045 0 0.00715  0.0045 0 8.34E-05"},
+          {8, "FR 0 1 0 0  10000. 1 "}},
+         {}},
+        {"a frequency far below 1 MHz",
+         [](DesignRecord& d, ProgramOptions&, NecDeckRequest&) { d.frequencyMHz = 0.0001f; },
+         {{8, "FR 0 1 0 0  0.0001 1 "}},
          {}},
         {"sweep of 50 steps",
          [](DesignRecord&, ProgramOptions&, NecDeckRequest& r) {

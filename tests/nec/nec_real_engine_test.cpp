@@ -1,13 +1,14 @@
 // The basic NEC 2 calculation and the convergence test with the real engine program and nec2c.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "nec/convergence_test.h"
 #include "nec/engine_run.h"
 #include "nec/nec_basic.h"
-#include "support/sample_designs.h"
 #include "support/programs.h"
+#include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace {
 using testing::binDir;
 using testing::readFileText;
 using testing::TempDir;
+using testing::tenGigahertzDesign;
 using testing::TestSession;
 using testing::twoElementDesign;
 using testing::writeScript;
@@ -68,8 +70,25 @@ TEST_F(RealEngineTest, BasicRunGivesTheSolversFigures) {
     }
 }
 
+TEST_F(RealEngineTest, ASmallDesignAgreesWithItsScaledUpCopy) {
+    auto run = [&](const DesignRecord& design) {
+        t.session.design = design;
+        runNecBasic(t.session);
+        EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+        EXPECT_EQ(t.session.design.lastModelName, "Nec 2");
+        return t.session.design;
+    };
+    const DesignRecord small = run(tenGigahertzDesign());
+    const DesignRecord large = run(tenGigahertzDesign(1000));
+    EXPECT_NEAR(small.zinReal, large.zinReal, 1e-3 * std::abs(large.zinReal));
+    EXPECT_NEAR(small.zinImag, large.zinImag, 1e-3 * std::abs(large.zinImag));
+    EXPECT_NEAR(small.gainDb, large.gainDb, 0.011);
+    EXPECT_NEAR(small.frontToBackDb, large.frontToBackDb, 0.011);
+}
+
 TEST_F(RealEngineTest, BasicRunOfADeckTheEngineRefuses) {
-    t.session.design.elementSpacing[2] = t.session.design.elementSpacing[1];  // wires coincide
+    // 6 mm apart, the 5 mm wires clear each other, but too narrowly for the solver.
+    t.session.design.elementSpacing[2] = 0.006f;
     runNecBasic(t.session);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Nec 2 Returned Error no.  4"});
     EXPECT_EQ(t.session.design.lastModelName, "NONE");
@@ -120,9 +139,9 @@ TEST_F(RealEngineTest, ConvergenceTestWritesSixteenLines) {
 TEST_F(RealEngineTest, ConvergenceTestKeepsTheRunsBeforeAFailure) {
     // An engine that works twice, then fails.
     std::filesystem::remove(appDir.file("lumnec2"));
-    writeScript(
-        appDir, "lumnec2",
-        "echo run >> runs\n[ $(wc -l < runs) -le 2 ] || exit 8\nexec " + binDir() + "lumnec2");
+    writeScript(appDir, "lumnec2",
+                "echo run >> " + appDir.file("runs") + "\n[ $(wc -l < " + appDir.file("runs") +
+                    ") -le 2 ] || exit 8\nexec " + binDir() + "lumnec2");
     std::string path = appDir.file("conv.csv");
     t.ui.fileAnswers = {path};
     runConvergenceTest(t.session);

@@ -2,10 +2,14 @@
 // folder to stand in for a program that fails in a chosen way.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,33 +41,67 @@ struct ProgramRun {
     std::string output;  // standard output and error
 };
 
+// A program started in the given folder and left running; finish() waits for it and collects
+// its standard output and error.
+class RunningProgram {
+  public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory) {
+        ChildStart request;
+        request.program = program;
+        request.arguments = arguments;
+        request.workingDirectory = workingDirectory;
+        request.outputPath = logs_.file("output");
+        request.nullInput = true;
+        child_ = ChildProcess::start(request);
+    }
+    // Nothing when it could not be started.
+    ChildProcess* process() { return child_ ? &*child_ : nullptr; }
+
+    // Waits for its end (or kills it after the time-out).
+    ProgramRun finish(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+        ProgramRun run;
+        if (!child_) return run;
+        auto deadline = started_ + timeout;
+        std::optional<int> status;
+        while (!(status = child_->poll()) && std::chrono::steady_clock::now() < deadline) {
+            child_->wait(std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()));
+        }
+        if (!status) child_->kill();
+        run.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started_);
+        run.status = status.value_or(-1);
+        run.output = readFileText(logs_.file("output"));
+        return run;
+    }
+
+  private:
+    TempDir logs_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::optional<ChildProcess> child_;
+};
+
 // Runs a program to its end (or kills it after the time-out) in the given folder.
 inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& workingDirectory,
                              std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-    TempDir logs;
-    ChildStart request;
-    request.program = program;
-    request.arguments = arguments;
-    request.workingDirectory = workingDirectory;
-    request.outputPath = logs.file("output");
-    request.nullInput = true;
-    ProgramRun run;
-    auto started = std::chrono::steady_clock::now();
-    auto child = ChildProcess::start(request);
-    if (!child) return run;
-    auto deadline = started + timeout;
-    std::optional<int> status;
-    while (!(status = child->poll()) && std::chrono::steady_clock::now() < deadline) {
-        child->wait(std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()));
+    return RunningProgram(program, arguments, workingDirectory).finish(timeout);
+}
+
+// True once the process has ended (a zombie waiting for its parent counts as ended), waiting up
+// to the given time for it.
+inline bool processEnds(int pid, std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    auto deadline = std::chrono::steady_clock::now() + within;
+    while (true) {
+        if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        stat >> pidText >> name >> state;
+        if (state == "Z") return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(10000);
     }
-    if (!status) child->kill();
-    run.took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    run.status = status.value_or(-1);
-    run.output = readFileText(logs.file("output"));
-    return run;
 }
 
 }  // namespace quelmar::testing

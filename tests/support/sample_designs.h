@@ -38,6 +38,13 @@ inline DesignRecord twoElementDesign() {
     return designOf({0.5f, 0.48f}, {0, 0.15f}, 0.005f, 144.1f);
 }
 
+// Two elements for 10 GHz (0.1668 mm thick, 15.2 and 14.3 mm long, 4.5 mm apart), or the same
+// design scaled up by `scale` for a frequency that many times lower.
+inline DesignRecord tenGigahertzDesign(float scale = 1) {
+    return designOf({0.0152f * scale, 0.0143f * scale}, {0, 0.0045f * scale}, 0.0001668f * scale,
+                    10000 / scale);
+}
+
 // count elements at 144 MHz: reflector 1.04 m, driven element 0.99 m, directors 0.94 m
 // shortening by 5 mm each, 0.2 m apart, 6 mm thick.
 inline DesignRecord yagiDesign(int count) {

@@ -36,7 +36,7 @@ TEST(EquivalentDiameters, Commands) {
                                              " Metres. \r\nThis value will be saved for the "
                                              "'SCALE' tool ");
         EXPECT_EQ(t.ui.messages[0].title, "Quelmar Version 5.2");
-        EXPECT_FALSE(t.session.designDirty);
+        EXPECT_TRUE(t.session.designDirty);  // the file keeps scaleDiameter
     }
 }
 
@@ -77,6 +77,13 @@ TEST(EquivalentDiameters, AbandoningStoresTheDrivenElementsDiameter) {
         tool(t.session);
         EXPECT_EQ(t.session.design.scaleDiameter, 0.0075f);
         EXPECT_TRUE(t.ui.messages.empty());
+        EXPECT_TRUE(t.session.designDirty);
+
+        // Abandoned again, nothing changes and the design is not marked.
+        t.session.designDirty = false;
+        t.ui.promptAnswers = {std::string("-1")};
+        tool(t.session);
+        EXPECT_FALSE(t.session.designDirty);
     }
 }
 

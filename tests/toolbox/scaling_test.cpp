@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "design/design_commands.h"
+#include "editing/help_and_exit.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "toolbox/prompt_number.h"
@@ -80,7 +81,14 @@ TEST_P(ScaleDesign, SameFrequencyAndDiameterChangeNothing) {
     }
     EXPECT_EQ(d.lastModelName, "Classic");  // calculated at the end
     EXPECT_EQ(d.scaleDiameter, 0.006f);
-    EXPECT_FALSE(t.session.designDirty);
+}
+
+TEST_P(ScaleDesign, AScaledDesignIsUnsavedSoExitAsks) {
+    scaleTo("72", ".012");
+    EXPECT_TRUE(t.session.designDirty);
+    t.ui.messageAnswers = {MessageAnswer::No};
+    EXPECT_FALSE(confirmExit(t.session));
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{kExitQuestion});
 }
 
 TEST_P(ScaleDesign, HalfTheFrequencyTwiceTheDiameterDoublesEverything) {
@@ -117,6 +125,7 @@ TEST_P(ScaleDesign, AbandonedOrRefusedLeavesTheDesignWhole) {
         EXPECT_EQ(d.elementDiameter, before.elementDiameter) << what;
         EXPECT_EQ(d.scaleDiameter, before.scaleDiameter) << what;
         EXPECT_EQ(d.lastModelName, "NONE") << what;
+        EXPECT_FALSE(t.session.designDirty) << what;
     };
     scaleTo("", ".01");
     scaleTo("0", ".01");

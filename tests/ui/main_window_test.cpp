@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -234,6 +235,44 @@ class MainWindowTest : public QObject {
         Program missing(files.file("missing.yag"));
         QCOMPARE(refusal, QString("Not a QUELMAR file try again. "));
         QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
+    }
+
+    // The file system spells paths in UTF-8, a design file its texts in Latin-1; both read
+    // right in the window, in messages and in the copied report.
+    void pathsAndDesignTextsReadRight() {
+        testing::TempDir files;
+        const std::string folder = files.file("j\xC3\xB6rg");
+        QVERIFY(QDir().mkpath(pathToQt(folder)));
+        DesignRecord design = testing::yagiDesign(3);
+        design.title = "J\xF6rg's beam";
+        const std::string path = folder + "/beam.yag";
+        QVERIFY(writeDesignFile(path, design));
+        const QString shownFolder =
+            QString::fromStdString(files.path()) + QString::fromUtf8("jörg");
+
+        Program p(path);
+        QCOMPARE(p.find<QLineEdit>("titletext")->text(), QString::fromUtf8("Jörg's beam"));
+        QCOMPARE(p.find<QLabel>("filebox")->text(), "FILE: " + shownFolder + "/beam.yag");
+        p.trigger("copytextmenu");
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.contains("FILE: " + shownFolder + "/beam.yag "));
+        QVERIFY(copied.contains(QString::fromUtf8("TITLE: Jörg's beam ")));
+
+        QString message;
+        answerMessage(&message);
+        QVERIFY(!openDesignFile(p.session, folder + "/gone.yag"));
+        QCOMPARE(message, "The file " + shownFolder + "/gone.yag cannot be opened.");
+
+        QString offered;
+        whenModal<QInputDialog>([&offered](QInputDialog* prompt) {
+            offered = prompt->textValue();
+            prompt->setTextValue(QString::fromUtf8("Jörg's yagi"));
+            prompt->accept();
+        });
+        giveFocus(p.find<QLineEdit>("titletext"));
+        QTest::keyClick(p.find<QLineEdit>("titletext"), Qt::Key_A);
+        QCOMPARE(offered, QString::fromUtf8("Jörg's beam"));
+        QCOMPARE(p.session.design.title, std::string("J\xF6rg's yagi"));
     }
 
     void elementRowEvents() {

@@ -1,0 +1,97 @@
+#include "analysis/matched_impedance.h"
+
+#include <cmath>
+#include <limits>
+
+#include "design/number_forms.h"
+#include "matching/match_calculators.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185308;
+
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+// The reactance of the shorted rod-and-element section: Z0s tan(beta l), l = matchParam1.
+float rodReactance(const DesignRecord& design, float f) {
+    const double angle = f / kSpeedOfLightMetresMHz * kTwoPi * design.matchParam1;
+    return static_cast<float>(design.matchSectionZ0 * std::tan(angle));
+}
+
+// The reactance magnitude of a capacitor of picofarads at f MHz.
+float capacitorReactance(float f, float picofarads) {
+    return static_cast<float>(1e6 / (f * kTwoPi * picofarads));
+}
+
+// The rod section stepping the antenna up by N and loaded by the rod's reactance: numerator
+// j armK x N Za over N Za + j 2K. The gamma has armK = K (one arm), the tee armK = 2K.
+Impedance rodSection(Impedance za, float n, float armK, float k) {
+    const float numRe = -armK * n * za.x;
+    const float numIm = armK * n * za.r;
+    const float denRe = n * za.r;
+    const float denIm = n * za.x + 2 * k;
+    // A quotient without a value (a zero denominator) stays without one: mismatchOf refuses it.
+    return {complexDivReal(numRe, numIm, denRe, denIm).value_or(kNoValue),
+            complexDivImag(numRe, numIm, denRe, denIm).value_or(kNoValue)};
+}
+
+// A shunt reactance a across the antenna: ja Za / (Za + ja).
+Impedance shunt(Impedance za, float a) {
+    const float r = za.r;
+    const float x = za.x;
+    const float denominator = r * r + (x + a) * (x + a);
+    return {a * a * r / denominator, (a * r * r + a * x * (x + a)) / denominator};
+}
+
+}  // namespace
+
+Impedance matchedInputImpedance(const DesignRecord& design, float frequencyMHz, Impedance antenna) {
+    const std::string& type = design.matchType;
+    const float f = frequencyMHz;
+    const float n = design.matchStepUpRatio;
+    if (type == "TEE" || type == "FOLDED" || type == "TEENOC") {
+        const float k = rodReactance(design, f);
+        Impedance seen = rodSection(antenna, n, 2 * k, k);
+        // matchParam4 is the capacitor of each side: the two are in series.
+        if (type != "TEENOC") seen.x -= 2 * capacitorReactance(f, design.matchParam4);
+        return seen;
+    }
+    if (type == "GAMMA" || type == "GAMMANOC" || type == "OMEGA") {
+        float k = rodReactance(design, f);
+        if (type == "OMEGA") {
+            // The rod in parallel with the shunt capacitor C2.
+            const float xc2 = capacitorReactance(f, design.matchParam5);
+            k = -xc2 * k / (k - xc2);
+        }
+        Impedance seen = rodSection(antenna, n, k, k);
+        if (type != "GAMMANOC") seen.x -= capacitorReactance(f, design.matchParam4);
+        return seen;
+    }
+    if (type == "LMATCH") {
+        return shunt(antenna, static_cast<float>(f * kTwoPi * design.matchParam4));
+    }
+    if (type == "CMATCH") return shunt(antenna, -capacitorReactance(f, design.matchParam4));
+    if (type == "HAIRPIN") return shunt(antenna, rodReactance(design, f));
+    return antenna;
+}
+
+std::optional<Mismatch> mismatchOf(Impedance seen, float lineImpedance) {
+    const float z0 = lineImpedance;
+    if (!(z0 > 0) || !std::isfinite(z0) || !(seen.r > 0) || !std::isfinite(seen.r) ||
+        !std::isfinite(seen.x)) {
+        return std::nullopt;
+    }
+    const double x2 = double(seen.x) * seen.x;
+    const double below = (double(seen.r) - z0) * (double(seen.r) - z0) + x2;
+    const double above = (double(seen.r) + z0) * (double(seen.r) + z0) + x2;
+    Mismatch m;
+    m.rho = static_cast<float>(std::sqrt(below / above));
+    m.vswr = (1 + m.rho) / (1 - m.rho);
+    m.lossDb = static_cast<float>(10 * log10Single(1 - m.rho * m.rho));
+    if (!(m.rho < 1) || !std::isfinite(m.vswr) || !std::isfinite(m.lossDb)) return std::nullopt;
+    return m;
+}
+
+}  // namespace quelmar

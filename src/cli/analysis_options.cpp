@@ -1,0 +1,130 @@
+#include "cli/analysis_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+
+#include "design/design_commands.h"
+#include "design/number_forms.h"
+
+namespace quelmar::cli {
+
+OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i,
+                                 AnalysisOptions& options, bool takesBand, std::string& problem) {
+    OptionResult common = parseCommonOption(args, i, options.common, problem);
+    if (common != OptionResult::NotMine) return common;
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--model") {
+        const std::string model = hasValue ? args[++i] : "";
+        if (model == "classic" || model == "nec" || model == "both") {
+            options.model = model == "classic" ? 0 : model == "nec" ? 1 : 2;
+            return OptionResult::Taken;
+        }
+        problem = "--model needs classic, nec or both";
+        return OptionResult::Usage;
+    }
+    if (takesBand && (arg == "--from" || arg == "--to")) {
+        auto value = hasValue ? parsePositive(args[++i]) : std::nullopt;
+        if (!value) {
+            problem = arg + " needs a frequency in MHz above 0";
+            return OptionResult::Usage;
+        }
+        (arg == "--from" ? options.fromMHz : options.toMHz) = value;
+        return OptionResult::Taken;
+    }
+    return OptionResult::NotMine;
+}
+
+std::optional<float> parsePositive(const std::string& text) {
+    auto value = parseNumberField(text);
+    if (!value) return std::nullopt;
+    const float number = static_cast<float>(*value);
+    if (!(number > 0) || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+std::optional<std::string> bandProblem(const AnalysisOptions& options) {
+    if (!options.fromMHz || !options.toMHz) return "the band needs --from MHZ and --to MHZ";
+    if (!(*options.toMHz > *options.fromMHz)) return "--to must be above --from";
+    return std::nullopt;
+}
+
+bool loadDesign(Session& session, const AnalysisOptions& options) {
+    applyCommonOptions(session, options.common);
+    session.options.patternCalcModel = options.model;
+    session.options.sweepCalcModel = options.model;
+    return openDesignFile(session, *options.common.designPath);
+}
+
+bool runsClassic(const AnalysisOptions& options) {
+    return options.model == 0 || options.model == 2;
+}
+
+bool runsNec(const AnalysisOptions& options) {
+    return options.model == 1 || options.model == 2;
+}
+
+std::string jsonNumber(float value) {
+    return std::isfinite(value) ? bareForm(value) : "null";
+}
+
+std::string jsonArray(const float* values, int count) {
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ", ";
+        text += jsonNumber(values[i]);
+    }
+    return text + "]";
+}
+
+void printCurves(const SweepState& sweep, const std::vector<ModelCurves>& models, bool json) {
+    std::array<float, kSweepPoints> frequencies{};
+    for (int i = 0; i < kSweepPoints; ++i)
+        frequencies[i] = sweepFrequency(sweep.sweepFromMHz, sweep.sweepToMHz, i);
+    if (json) {
+        std::cout << "{\"frequencies_mhz\": " << jsonArray(frequencies.data(), kSweepPoints);
+        for (const ModelCurves& model : models) {
+            std::cout << ", \"" << model.key << "\": {";
+            for (size_t c = 0; c < model.curves.size(); ++c) {
+                std::cout << (c ? ", " : "") << "\"" << model.curves[c].key
+                          << "\": " << jsonArray(model.curves[c].values->data(), kSweepPoints);
+            }
+            std::cout << "}";
+        }
+        std::cout << "}\n";
+        return;
+    }
+    // Each column is as wide as its heading, at least 10 characters.
+    std::vector<int> widths;
+    std::cout << column("MHz", 10);
+    for (const ModelCurves& model : models) {
+        for (const CurveColumn& curve : model.curves) {
+            const std::string heading = std::string(model.name) + " " + curve.title;
+            widths.push_back(std::max(10, static_cast<int>(heading.size()) + 2));
+            std::cout << column(heading, widths.back());
+        }
+    }
+    std::cout << '\n';
+    for (int i = 0; i < kSweepPoints; ++i) {
+        std::cout << column(frequencies[i], 10);
+        size_t w = 0;
+        for (const ModelCurves& model : models) {
+            for (const CurveColumn& curve : model.curves)
+                std::cout << column((*curve.values)[i], widths[w++]);
+        }
+        std::cout << '\n';
+    }
+}
+
+std::string column(const std::string& text, int width) {
+    const size_t w = static_cast<size_t>(width);
+    return text.size() >= w ? " " + text : std::string(w - text.size(), ' ') + text;
+}
+
+std::string column(float value, int width) {
+    return column(patternForm(value, "0.00"), width);
+}
+
+}  // namespace quelmar::cli

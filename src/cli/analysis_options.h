@@ -1,0 +1,64 @@
+// What the pattern, sweep and overall commands share: the choice of model, the band, loading the
+// design into a session, and the JSON and text forms of their curves.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/sweep_state.h"
+#include "cli/cli_support.h"
+
+namespace quelmar::cli {
+
+struct AnalysisOptions {
+    CommonOptions common;
+    int16_t model = 0;  // as the options' pattern and sweep models: 0 Classic, 1 NEC 2, 2 both
+    std::optional<float> fromMHz;
+    std::optional<float> toMHz;
+};
+
+// Takes args[i] (and its value) when it is a common option, --model classic|nec|both, or, when
+// takesBand, --from MHZ or --to MHZ.
+OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i,
+                                 AnalysisOptions& options, bool takesBand, std::string& problem);
+
+// A positive finite number that makes up the whole text.
+std::optional<float> parsePositive(const std::string& text);
+
+// The usage problem with the band, or nothing when --from and --to make one.
+std::optional<std::string> bandProblem(const AnalysisOptions& options);
+
+// Applies the common options and loads the design file; false (with the reason on standard error)
+// when the file cannot be read.
+bool loadDesign(Session& session, const AnalysisOptions& options);
+
+bool runsClassic(const AnalysisOptions& options);
+bool runsNec(const AnalysisOptions& options);
+
+// JSON: a number (bare form), and an array of the first count values.
+std::string jsonNumber(float value);
+std::string jsonArray(const float* values, int count);
+
+// The curves of one model over the band, for printing.
+struct CurveColumn {
+    const char* key;    // JSON key: "gain_db", "vswr", ...
+    std::string title;  // column heading: "Gain dBd", "VSWR", ...
+    const SweepCurve* values;
+};
+struct ModelCurves {
+    const char* key;   // "classic" or "nec"
+    const char* name;  // "Classic" or "Nec 2"
+    std::vector<CurveColumn> curves;
+};
+
+// Prints the band's 51 frequencies and the curves: one JSON object with frequencies_mhz and an
+// object per model, or a text table with a column per curve.
+void printCurves(const SweepState& sweep, const std::vector<ModelCurves>& models, bool json);
+
+// A number for the text tables: two decimals, right-aligned in width characters.
+std::string column(float value, int width = 10);
+std::string column(const std::string& text, int width = 10);
+
+}  // namespace quelmar::cli

@@ -1,0 +1,74 @@
+// quelmar-cli overall: the VSWR on the feed line through the design's match and the gain left
+// after the mismatch loss, over a band of 51 frequencies, as Calculate > Overall computes them.
+#include "analysis/sweep_calculation.h"
+#include "cli/analysis_options.h"
+#include "cli/commands.h"
+
+namespace quelmar::cli {
+
+const Command kOverallCommand{
+    "overall", overallCommand,
+    "quelmar-cli overall FILE.yag --from MHZ --to MHZ [--line-impedance OHMS]\n"
+    "                 [--model classic|nec|both] [--segments N] [--double] [--dbi] [--json]",
+    "overall computes the overall response of the design at 51 frequencies from --from to --to\n"
+    "MHz, as Calculate > Overall does: the VSWR on the feed line through the design's matching\n"
+    "network and the matched gain (the forward gain less the mismatch loss; with the NEC 2\n"
+    "engine also less the losses in the wires). A design without a match is connected directly.\n"
+    "  --line-impedance OHMS  the feed line's impedance (default: the design file's)\n"
+    "  --model M      classic (default), nec (one engine run for the band) or both\n"
+    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
+    "                 matched_gain_db and vswr\n"};
+
+int overallCommand(const std::vector<std::string>& args) {
+    AnalysisOptions options;
+    std::optional<float> lineImpedance;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        OptionResult taken = parseAnalysisOption(args, i, options, true, problem);
+        if (taken == OptionResult::Usage) return usageError(problem);
+        if (taken == OptionResult::Taken) continue;
+        const std::string& arg = args[i];
+        if (arg == "--line-impedance") {
+            lineImpedance = i + 1 < args.size() ? parsePositive(args[++i]) : std::nullopt;
+            if (!lineImpedance) return usageError("--line-impedance needs ohms above 0");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else {
+            return usageError("more than one design file given");
+        }
+    }
+    if (!options.common.designPath) return usageError("overall needs a design file");
+    if (auto problem = bandProblem(options)) return usageError(*problem);
+
+    CliUi ui;
+    Session session(ui);
+    if (!loadDesign(session, options)) return kExitFile;
+    if (lineImpedance) session.design.lineImpedance = *lineImpedance;
+    session.sweep.sweepFromMHz = *options.fromMHz;
+    session.sweep.sweepToMHz = *options.toMHz;
+
+    bool done = true;
+    if (runsClassic(options)) done = classicOverall(session, false) && done;
+    if (runsNec(options)) done = necOverall(session, false) && done;
+    if (!done) return kExitRefused;
+
+    const SweepState& s = session.sweep;
+    const std::string gain = options.common.dbi ? "Matched gain dBi" : "Matched gain dBd";
+    std::vector<ModelCurves> models;
+    if (runsClassic(options)) {
+        models.push_back({"classic",
+                          "Classic",
+                          {{"matched_gain_db", gain, &s.classicGainCurve},
+                           {"vswr", "VSWR", &s.classicVswrCurve}}});
+    }
+    if (runsNec(options)) {
+        models.push_back(
+            {"nec",
+             "Nec 2",
+             {{"matched_gain_db", gain, &s.necGainCurve}, {"vswr", "VSWR", &s.necVswrCurve}}});
+    }
+    printCurves(s, models, options.common.json);
+    return kExitOk;
+}
+
+}  // namespace quelmar::cli

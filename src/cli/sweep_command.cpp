@@ -1,0 +1,68 @@
+// quelmar-cli sweep: gain, front-to-back ratio and input impedance of a design over a band of 51
+// frequencies, as Calculate > Sweep computes them.
+#include "analysis/sweep_calculation.h"
+#include "cli/analysis_options.h"
+#include "cli/commands.h"
+
+namespace quelmar::cli {
+
+const Command kSweepCommand{
+    "sweep", sweepCommand,
+    "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|both] [--segments N]\n"
+    "                 [--double] [--dbi] [--json]",
+    "sweep computes the design at 51 frequencies from --from to --to MHz, as Calculate > Sweep\n"
+    "does, and prints the forward gain, the front-to-back ratio and the input impedance at each\n"
+    "(with the NEC 2 engine also the efficiency).\n"
+    "  --model M      classic (default), nec (one engine run for the band) or both\n"
+    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
+    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n"};
+
+int sweepCommand(const std::vector<std::string>& args) {
+    AnalysisOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        OptionResult taken = parseAnalysisOption(args, i, options, true, problem);
+        if (taken == OptionResult::Usage) return usageError(problem);
+        if (taken == OptionResult::Taken) continue;
+        if (args[i].size() > 1 && args[i][0] == '-') return usageError("unknown option " + args[i]);
+        return usageError("more than one design file given");
+    }
+    if (!options.common.designPath) return usageError("sweep needs a design file");
+    if (auto problem = bandProblem(options)) return usageError(*problem);
+
+    CliUi ui;
+    Session session(ui);
+    if (!loadDesign(session, options)) return kExitFile;
+    session.sweep.sweepFromMHz = *options.fromMHz;
+    session.sweep.sweepToMHz = *options.toMHz;
+
+    bool done = true;
+    if (runsClassic(options)) done = classicSweep(session, false) && done;
+    if (runsNec(options)) done = necSweep(session, false) && done;
+    if (!done) return kExitRefused;
+
+    const SweepState& s = session.sweep;
+    const std::string gain = options.common.dbi ? "Gain dBi" : "Gain dBd";
+    std::vector<ModelCurves> models;
+    if (runsClassic(options)) {
+        models.push_back({"classic",
+                          "Classic",
+                          {{"gain_db", gain, &s.classicGainCurve},
+                           {"front_to_back_db", "F/B dB", &s.classicFrontToBackCurve},
+                           {"zin_real", "R ohms", &s.classicZinRealCurve},
+                           {"zin_imag", "X ohms", &s.classicZinImagCurve}}});
+    }
+    if (runsNec(options)) {
+        models.push_back({"nec",
+                          "Nec 2",
+                          {{"gain_db", gain, &s.necGainCurve},
+                           {"front_to_back_db", "F/B dB", &s.necFrontToBackCurve},
+                           {"zin_real", "R ohms", &s.necZinRealCurve},
+                           {"zin_imag", "X ohms", &s.necZinImagCurve},
+                           {"efficiency_percent", "Eff. %", &s.necEfficiencyCurve}}});
+    }
+    printCurves(s, models, options.common.json);
+    return kExitOk;
+}
+
+}  // namespace quelmar::cli

@@ -1,0 +1,39 @@
+// The checks a design must pass before any model computes it, and before any command works with
+// its frequency. Both models, the NEC 2 export and the convergence test run the same checks, so
+// what one path refuses the others refuse with the same words.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "design/design_record.h"
+
+namespace quelmar {
+
+struct Session;
+
+inline constexpr const char* kBadDesignFrequency =
+    "The frequency must be a number greater than 0 MHz.";
+
+// The message about the first pair of elements whose positions do not increase strictly, or
+// nothing when every position is beyond the one before it.
+std::optional<std::string> spacingOrderFault(const DesignRecord& design);
+
+// The frequency message when the frequency is not a finite number above 0 MHz; else nothing.
+std::optional<std::string> frequencyFault(const DesignRecord& design);
+
+// The first reason the design cannot be computed, or nothing: fewer than two elements
+// ("Insufficient Data") or more than 24, a frequency that is not a number above 0, positions out of
+// order, a length, diameter or position that is not a finite number (lengths and diameters above
+// 0), or two elements closer than the sum of their radii (they touch or overlap).
+std::optional<std::string> designInputFault(const DesignRecord& design);
+
+// For a command that needs the frequency: false, with the frequency message shown, when the
+// design's frequency is not a number above 0.
+bool checkFrequency(Session& session);
+
+// For a command about to compute the design: false, with the message of the first fault shown,
+// when the design does not pass designInputFault.
+bool checkDesignInput(Session& session);
+
+}  // namespace quelmar

@@ -1,0 +1,278 @@
+// The band and its prompts, the matching network model, and the Classic sweep and overall
+// response.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/frequency_band.h"
+#include "analysis/matched_impedance.h"
+#include "analysis/sweep_calculation.h"
+#include "design/design_checks.h"
+#include "matching/match_commands.h"
+#include "support/sample_designs.h"
+#include "support/scripted_ui.h"
+
+namespace quelmar {
+namespace {
+
+using testing::TestSession;
+
+TEST(FrequencyBand, DefaultsFromTheBandTable) {
+    struct Row {
+        float frequency;
+        const char* from;
+        const char* to;
+    };
+    const Row rows[] = {
+        {144, "144", "148"},
+        {148, "144", "148"},
+        {435, "430", "440"},
+        {445, "420", "450"},
+        {420, "420", "450"},
+        {29.7f, "28", "29.7"},
+        {1.875f, "1.8", "1.875"},
+        {18.1f, "18.068", "18.168"},
+        {24.89f, "24.89", "24.99"},
+        {10125, "10000", "10500"},
+        {299.7925f, "284.803", "314.782"},
+        {100, "95.", "105."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frequency);
+        EXPECT_EQ(defaultFromText(row.frequency), row.from);
+        EXPECT_EQ(defaultToText(row.frequency), row.to);
+    }
+}
+
+TEST(FrequencyBand, PromptsUntilTheBandIsOne) {
+    TestSession t;
+    t.session.design.frequencyMHz = 435;
+    t.ui.promptAnswers = {"148", "144", "abc", "-3", "144.5 MHz", "146"};
+    ASSERT_TRUE(askFrequencyRange(t.session));
+    EXPECT_EQ(t.session.sweep.sweepFromMHz, 144.5f);
+    EXPECT_EQ(t.session.sweep.sweepToMHz, 146);
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>(2, kToBelowFrom));
+    ASSERT_EQ(t.ui.prompts.size(), 6u);
+    EXPECT_EQ(t.ui.prompts[4].prompt, "FREQUENCY FROM (MHz) : ");
+    EXPECT_EQ(t.ui.prompts[4].title, "FREQUENCY RANGE");
+    EXPECT_EQ(t.ui.prompts[4].defaultAnswer, "430");
+    EXPECT_EQ(t.ui.prompts[5].prompt, "FREQUENCY TO (MHz) : ");
+    EXPECT_EQ(t.ui.prompts[5].defaultAnswer, "440");
+}
+
+TEST(FrequencyBand, CancelOrEmptyAnswerLeavesOneToTwo) {
+    const std::vector<std::deque<std::optional<std::string>>> scripts = {
+        {std::nullopt}, {""}, {"144", std::nullopt}, {"144", ""}};
+    for (const auto& script : scripts) {
+        TestSession t;
+        t.ui.promptAnswers = script;
+        EXPECT_FALSE(askFrequencyRange(t.session));
+        EXPECT_EQ(t.session.sweep.sweepFromMHz, 1);
+        EXPECT_EQ(t.session.sweep.sweepToMHz, 2);
+        EXPECT_TRUE(t.ui.messages.empty());
+    }
+}
+
+TEST(FrequencyBand, GridOfFiftyOnePoints) {
+    EXPECT_EQ(sweepFrequency(144, 148, 0), 144);
+    EXPECT_NEAR(sweepFrequency(144, 148, 1), 144.08, 1e-4);
+    EXPECT_EQ(sweepFrequency(144, 148, 50), 148);
+}
+
+// A rod match or shunt element sized for a perfect match at its frequency: the line sees its
+// own impedance. The rod geometry is D2 = 12 mm, rod 6 mm at 50 mm (N = 5.3932, Z0s = 294.93).
+TEST(MatchedInputImpedance, MatchesSizedForTheLineGiveTheLine) {
+    struct Case {
+        const char* type;
+        float frequency;
+        Impedance antenna;
+        float param1;  // arm or stub length, m
+        float param4;  // series capacitor pF, or shunt L uH / C pF
+        Impedance seen;
+        float tolerance;
+    };
+    const Case cases[] = {
+        // A series capacitor on each side of the tee: 2 x 13.56 ohm cancel 27.13 ohm.
+        {"TEE", 144, {12, 0}, 0.0661f, 81.5f, {50, 0}, 0.5f},
+        {"GAMMA", 144, {20, 0}, 0.1915f, 78.8f, {50, 0}, 0.5f},
+        {"CMATCH", 14.2f, {25, 20}, 0, 218.7f, {41, 0}, 0.05f},
+        {"LMATCH", 14.2f, {25, -20}, 0, 0.5744f, {41, 0}, 0.05f},
+        {"NONE", 144, {25, -20}, 0, 0, {25, -20}, 0},
+        {"Direct Connection", 144, {25, -20}, 0, 0, {25, -20}, 0},
+        {"", 144, {25, -20}, 0, 0, {25, -20}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        DesignRecord design = testing::yagiDesign(3);
+        design.matchType = c.type;
+        design.matchParam1 = c.param1;
+        design.matchParam4 = c.param4;
+        design.matchSectionZ0 = 294.93f;
+        design.matchStepUpRatio = 5.3932f;
+        const Impedance seen = matchedInputImpedance(design, c.frequency, c.antenna);
+        EXPECT_NEAR(seen.r, c.seen.r, c.tolerance);
+        EXPECT_NEAR(seen.x, c.seen.x, c.tolerance);
+    }
+}
+
+TEST(Mismatch, FiguresAndTheCasesWithoutAValue) {
+    auto direct = mismatchOf({50, 0}, 50);
+    ASSERT_TRUE(direct);
+    EXPECT_FLOAT_EQ(direct->vswr, 1);
+    EXPECT_EQ(direct->lossDb, 0);
+    auto twice = mismatchOf({25, 0}, 50);
+    ASSERT_TRUE(twice);
+    EXPECT_NEAR(twice->vswr, 2, 1e-6);
+    EXPECT_NEAR(twice->lossDb, -0.5115, 1e-4);  // 10 log10(8 / 9)
+    const Impedance noValue[] = {{0, 10}, {-5, 0}, {50, 1e30f}, {NAN, 0}, {50, INFINITY}};
+    for (const Impedance& seen : noValue)
+        EXPECT_FALSE(mismatchOf(seen, 50)) << seen.r << " " << seen.x;
+    EXPECT_FALSE(mismatchOf({50, 0}, 0));
+}
+
+class ClassicSweepTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.session.design = testing::yagiDesign(5);
+        t.session.design.lineImpedance = 50;
+        t.session.design.matchType = "NONE";
+        t.session.sweep.classicGainCurve.fill(-7);
+        t.session.sweep.classicVswrCurve.fill(-7);
+    }
+    void band(const char* from, const char* to) { t.ui.promptAnswers = {from, to}; }
+    TestSession t;
+};
+
+TEST_F(ClassicSweepTest, SolvesEachFrequencyOfTheBand) {
+    t.session.options.gainInDbi = 1;
+    band("144", "148");
+    ASSERT_TRUE(classicSweep(t.session));
+    const SweepState& s = t.session.sweep;
+    for (int i = 0; i < kSweepPoints; ++i) {
+        DesignRecord at = t.session.design;
+        at.frequencyMHz = sweepFrequency(144, 148, i);
+        const ClassicSolution solution = solveClassic(at, Precision::Single);
+        EXPECT_EQ(s.classicGainCurve[i], classicGainDb(solution, 1)) << i;
+        EXPECT_EQ(s.classicFrontToBackCurve[i], solution.frontToBackDb) << i;
+        EXPECT_EQ(s.classicZinRealCurve[i], solution.zinReal) << i;
+        EXPECT_EQ(s.classicZinImagCurve[i], solution.zinImag) << i;
+    }
+    EXPECT_EQ(s.classicGainCurve[kSweepPoints], -7);  // spare slots untouched
+    // The design is solved again at its own frequency and shown.
+    EXPECT_EQ(t.session.design.frequencyMHz, 144);
+    EXPECT_EQ(t.session.design.gainDb, s.classicGainCurve[0]);
+    EXPECT_EQ(t.ui.refreshCount, 1);
+    EXPECT_TRUE(t.ui.messages.empty());
+}
+
+TEST_F(ClassicSweepTest, OverallIsGainLessMismatchLoss) {
+    band("144", "148");
+    ASSERT_TRUE(classicOverall(t.session));
+    const SweepState& s = t.session.sweep;
+    for (int i : {0, 17, 50}) {
+        DesignRecord at = t.session.design;
+        at.frequencyMHz = sweepFrequency(144, 148, i);
+        const ClassicSolution solution = solveClassic(at, Precision::Single);
+        const auto m = mismatchOf({solution.zinReal, solution.zinImag}, 50);
+        EXPECT_EQ(s.classicVswrCurve[i], m->vswr) << i;
+        EXPECT_EQ(s.classicGainCurve[i], solution.gainDbd + m->lossDb) << i;
+        EXPECT_GT(s.classicVswrCurve[i], 1);
+    }
+    EXPECT_EQ(t.session.design.gainDb, 0);  // the design's results are not touched
+}
+
+// The overall response models a freshly calculated tee or gamma match as the calculator sized
+// it: close to 1 at the design frequency (not exactly, as the response's model runs without the
+// rod's widening of the driven element).
+TEST_F(ClassicSweepTest, OverallOfAMatchJustCalculatedIsMatchedAtTheDesignFrequency) {
+    for (MatchKind kind : {MatchKind::Tee, MatchKind::Gamma}) {
+        SCOPED_TRACE(matchTypeKeyword(kind));
+        TestSession fresh;
+        fresh.session.design = testing::threeElementCheck();  // 29.77 - j10.78 ohms
+        fresh.session.design.lineImpedance = 50;
+        applyMatchFieldDefaults(fresh.session.design, kind);
+        ASSERT_TRUE(runMatchCalculator(fresh.session, kind).complete)
+            << ::testing::PrintToString(fresh.ui.messageTexts());
+        fresh.session.sweep.sweepFromMHz = 289.7925f;
+        fresh.session.sweep.sweepToMHz = 309.7925f;
+        ASSERT_TRUE(classicOverall(fresh.session, false));
+        EXPECT_EQ(sweepFrequency(289.7925f, 309.7925f, 25), 299.7925f);
+        EXPECT_LT(fresh.session.sweep.classicVswrCurve[25], 1.1f);
+        EXPECT_GT(fresh.session.sweep.classicVswrCurve[0],
+                  fresh.session.sweep.classicVswrCurve[25]);
+    }
+}
+
+TEST_F(ClassicSweepTest, EmptyMatchBecomesADirectConnection) {
+    t.session.design.matchType = "";
+    t.session.design.lineImpedance = 50;
+    band("144", "148");
+    ASSERT_TRUE(classicOverall(t.session));
+    EXPECT_EQ(t.session.design.matchType, "Direct Connection");
+    EXPECT_TRUE(t.ui.messages.empty());
+}
+
+TEST_F(ClassicSweepTest, RefusedDesignIsToldOnceAndStoresNothing) {
+    t.session.design.elementSpacing[4] = t.session.design.elementSpacing[3];
+    for (bool overall : {false, true}) {
+        SCOPED_TRACE(overall);
+        t.ui.messages.clear();
+        band("144", "148");
+        EXPECT_FALSE(overall ? classicOverall(t.session) : classicSweep(t.session));
+        EXPECT_EQ(t.ui.messageTexts(),
+                  std::vector<std::string>{*spacingOrderFault(t.session.design)});
+        EXPECT_EQ(t.session.sweep.classicGainCurve[0], -7);
+        EXPECT_EQ(t.session.sweep.classicVswrCurve[0], -7);
+    }
+}
+
+TEST_F(ClassicSweepTest, OverallWithoutAFiniteVswrIsToldAndStoresNothing) {
+    struct Case {
+        const char* what;
+        void (*spoil)(DesignRecord&);
+        const char* message;
+        size_t prompts;
+    };
+    const Case cases[] = {
+        {"no line impedance", [](DesignRecord& d) { d.lineImpedance = 0; },
+         "The feed line impedance must be greater than 0 for an overall response; set it in a "
+         "Toolbox > Match window first.",
+         0},
+        {"a shunt capacitor of 0 pF",
+         [](DesignRecord& d) {
+             d.matchType = "CMATCH";
+             d.matchParam4 = 0;
+         },
+         "At 144 MHz the feed line sees no resistance through the match, so the VSWR has no "
+         "value; the overall response cannot be calculated.",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSession fresh;
+        fresh.session.design = t.session.design;
+        fresh.session.sweep = t.session.sweep;
+        c.spoil(fresh.session.design);
+        fresh.ui.promptAnswers = {"144", "148"};
+        EXPECT_FALSE(classicOverall(fresh.session));
+        EXPECT_EQ(fresh.ui.messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(fresh.ui.prompts.size(), c.prompts);
+        EXPECT_EQ(fresh.session.sweep.classicVswrCurve, t.session.sweep.classicVswrCurve);
+    }
+}
+
+TEST_F(ClassicSweepTest, CancelledBandAndTooFewElements) {
+    EXPECT_FALSE(classicSweep(t.session));  // no answers: cancelled
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.session.sweep.sweepToMHz, 2);
+    t.session.design.elementCount = 1;
+    EXPECT_FALSE(classicSweep(t.session));
+    EXPECT_FALSE(classicOverall(t.session));
+    EXPECT_FALSE(necSweep(t.session, true));
+    EXPECT_FALSE(necOverall(t.session, true));
+    EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>(4, "Insufficient Data"));
+    EXPECT_EQ(t.ui.prompts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quelmar
