@@ -67,6 +67,8 @@ double horner(double r2, const std::array<double, n>& c) {
     }
 }
 
+// Whether every number within kSettledMargin of value rounds to the same single-precision
+// number, rounded.
 bool settles(double value, float rounded) {
     const double margin = std::abs(value) * kSettledMargin;
     return (static_cast<float>(value - margin) == rounded) &
@@ -96,16 +98,19 @@ void sinCosOf(const double* x, int count, float* sines, float* cosines) {
             const double r2 = r * r;
             const double sinR = r + r * r2 * horner<1>(r2, kSineTaylor);
             const double cosR = horner<0>(r2, kCosineTaylor);
-            // j mod 4 as -2, -1, 0, 1 or 2.
-            const double quadrant = j - 4 * ((j / 4 + kRoundingShift) - kRoundingShift);
-            const double sinX = quadrant == 0    ? sinR
-                                : quadrant == 1  ? cosR
-                                : quadrant == -1 ? -cosR
-                                                 : -sinR;
-            const double cosX = quadrant == 0    ? cosR
-                                : quadrant == 1  ? -sinR
-                                : quadrant == -1 ? sinR
-                                                 : -cosR;
+            // The quadrant j mod 4 as 0 to 3 (j - 1.5 over 4 is never halfway between two
+            // integers, so rounding it gives the floor of j / 4), whether it is odd, and the
+            // signs of the sine and the cosine in it. All of it is exact, and so is choosing
+            // between sin r and cos r by multiplying them by 1 and 0 (neither is 0 wherever the
+            // result is kept).
+            const double quadrant = j - 4 * (((j - 1.5) / 4 + kRoundingShift) - kRoundingShift);
+            const double upperHalf = ((quadrant - 0.5) / 2 + kRoundingShift) - kRoundingShift;
+            const double odd = quadrant - 2 * upperHalf;
+            const double even = 1 - odd;
+            const double sinSign = 1 - 2 * upperHalf;
+            const double cosSign = sinSign * (even - odd);
+            const double sinX = sinSign * (odd * cosR + even * sinR);
+            const double cosX = cosSign * (odd * sinR + even * cosR);
             sines[i] = static_cast<float>(sinX);
             cosines[i] = static_cast<float>(cosX);
             settled[i - start] = (std::abs(x[i]) <= kReducedRange) &
