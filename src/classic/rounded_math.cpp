@@ -71,8 +71,9 @@ double horner(double r2, const std::array<double, n>& c) {
 // number, rounded.
 bool settles(double value, float rounded) {
     const double margin = std::abs(value) * kSettledMargin;
-    return (static_cast<float>(value - margin) == rounded) &
-           (static_cast<float>(value + margin) == rounded);
+    const bool lowSame = static_cast<float>(value - margin) == rounded;
+    const bool highSame = static_cast<float>(value + margin) == rounded;
+    return lowSame & highSame;  // both evaluated, for want of a branch
 }
 
 }  // namespace
@@ -113,9 +114,11 @@ void sinCosOf(const double* x, int count, float* sines, float* cosines) {
             const double cosX = cosSign * (odd * sinR + even * cosR);
             sines[i] = static_cast<float>(sinX);
             cosines[i] = static_cast<float>(cosX);
-            settled[i - start] = (std::abs(x[i]) <= kReducedRange) &
-                                 (std::abs(r) >= kSmallestReduced) & settles(sinX, sines[i]) &
-                                 settles(cosX, cosines[i]);
+            const bool covered = std::abs(x[i]) <= kReducedRange;
+            const bool reducedFar = std::abs(r) >= kSmallestReduced;
+            const bool sinSettles = settles(sinX, sines[i]);
+            const bool cosSettles = settles(cosX, cosines[i]);
+            settled[i - start] = covered & reducedFar & sinSettles & cosSettles;
         }
         for (int i = start; i < end; ++i) {
             if (settled[i - start]) continue;
