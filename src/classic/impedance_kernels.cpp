@@ -149,7 +149,7 @@ void selfImpedances(const T* sinKh, const T* cosKh, const T* h, const T* a, int 
         const int m = kPointOf[u];
         const int t = kDirectionOf[u];
         T argument[kMaxElements];
-        T g[kMaxElements];
+        double g[kMaxElements];
         for (int b = 0; b < count; ++b) {
             const T zm = m * h[b];
             T v = sqrtOf<T>(a[b] * a[b] + zm * zm) - t * zm;
@@ -160,18 +160,19 @@ void selfImpedances(const T* sinKh, const T* cosKh, const T* h, const T* a, int 
                 v = a[b] * a[b] / (2 * absZ) - a[b] * a[b] * a[b] * a[b] / (8 * absZ * absZ * absZ);
             }
             argument[b] = static_cast<T>(k * v);
-            g[b] = static_cast<T>(t * k * zm);
+            g[b] = static_cast<T>(t * k * zm);  // rounded to T, then taken in double
         }
         CosSinOf<T> integrals[kMaxElements];
         cosSinSideBySide(argument, count, integrals);
+        T sinG[kMaxElements];
+        T cosG[kMaxElements];
+        sinCosOf(g, count, sinG, cosG);
         for (int b = 0; b < count; ++b) {
             const T c = cosKh[b];
             const T weights[5] = {1, -4 * c, 4 * c * c + 2, -4 * c, 1};  // points m = -2 .. 2
             const T w = weights[m + 2];
-            const T cosG = cosOf<T>(g[b]);
-            const T sinG = sinOf<T>(g[b]);
-            termR[u][b] = w * (cosG * integrals[b].ci - sinG * integrals[b].si);
-            termX[u][b] = w * (sinG * integrals[b].ci + cosG * integrals[b].si);
+            termR[u][b] = w * (cosG[b] * integrals[b].ci - sinG[b] * integrals[b].si);
+            termX[u][b] = w * (sinG[b] * integrals[b].ci + cosG[b] * integrals[b].si);
         }
     }
     for (int b = 0; b < count; ++b) {
@@ -195,6 +196,7 @@ void selfImpedances(const T* sinKh, const T* cosKh, const T* h, const T* a, int 
 template <typename T>
 void mutualImpedanceRow(const ElementTableOf<T>& table, int i, int n, double k, T* outR, T* outX) {
     const int count = n - i;
+    if (count < 1) return;
     const T r = table.h[i];
     const T gr = table.sinKh[i];
     const T u = table.sinHalfKh[i];

@@ -79,6 +79,16 @@ bool settles(double value, float rounded) {
 }  // namespace
 
 void sinCosOf(const double* x, int count, float* sines, float* cosines) {
+    // Below this many arguments setting up the short calculation costs more than it saves.
+    constexpr int kFewest = 4;
+    if (count < kFewest) {
+        for (int i = 0; i < count; ++i) {
+            const double argument = x[i];
+            sines[i] = sinOf<float>(argument);
+            cosines[i] = cosOf<float>(argument);
+        }
+        return;
+    }
     constexpr int kBatch = 64;
     // Flags as wide as a double, so that a vector register holds as many of both.
     std::int64_t settled[kBatch];
