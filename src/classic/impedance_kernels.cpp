@@ -1,10 +1,7 @@
 #include "classic/impedance_kernels.h"
 #include "classic/rounded_math.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <limits>
 #include <type_traits>
 
