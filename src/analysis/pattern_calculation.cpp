@@ -13,8 +13,6 @@ namespace quelmar {
 
 namespace {
 
-constexpr const char* kNoClassicPattern =
-    "The design radiates nothing forwards, so its pattern cannot be calculated.";
 // Twice the angle of slot j in radians is j times this.
 constexpr double kSlotWidthTimesTwo = 3.141592654 / 120;
 constexpr float kThreeDbDown = 57;

@@ -11,6 +11,9 @@ namespace quelmar {
 
 struct Session;
 
+inline constexpr const char* kNoClassicPattern =
+    "The design radiates nothing forwards, so its pattern cannot be calculated.";
+
 // Runs the Classic model on the current design and fills both Classic planes and beamwidths.
 // False, with the arrays untouched, when the design has fewer than two elements or the model
 // refuses it (the model's message has been shown).

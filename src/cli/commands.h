@@ -20,6 +20,9 @@ extern const Command kCalcCommand;
 int exportNecCommand(const std::vector<std::string>& args);
 extern const Command kExportNecCommand;
 
+int importNecCommand(const std::vector<std::string>& args);
+extern const Command kImportNecCommand;
+
 int matchCommand(const std::vector<std::string>& args);
 extern const Command kMatchCommand;
 
@@ -31,6 +34,9 @@ extern const Command kSweepCommand;
 
 int overallCommand(const std::vector<std::string>& args);
 extern const Command kOverallCommand;
+
+int optimiseCommand(const std::vector<std::string>& args);
+extern const Command kOptimiseCommand;
 
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();

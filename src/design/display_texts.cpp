@@ -14,12 +14,6 @@ std::string blanks(int count) {
     return std::string(static_cast<size_t>(count), ' ');
 }
 
-std::string elementName(int element) {
-    if (element == 1) return "Ref.   ";
-    if (element == 2) return "Drv.   ";
-    return std::to_string(element - 2) + "D";
-}
-
 std::string matchText(const DesignRecord& d) {
     const std::string p1 = patternForm(d.matchParam1, "0.0##");
     const std::string p2 = patternForm(d.matchParam2, "0.0##");
@@ -69,6 +63,12 @@ std::string matchText(const DesignRecord& d) {
 }
 
 }  // namespace
+
+std::string elementName(int element) {
+    if (element == 1) return "Ref.   ";
+    if (element == 2) return "Drv.   ";
+    return std::to_string(element - 2) + "D";
+}
 
 std::string oneColumnHeading() {
     return "Elem." + blanks(10) + "Spacing(M)" + blanks(8) + "Length(M)" + blanks(8) + "Diam.(M)";
@@ -126,6 +126,7 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
     }
     if (design.lastModelName == "Classic") {
         t.model = design.lastModelName + " Model";
+        t.modelAdvice = kClassicModelAdvice;
     } else if (design.lastModelName != "NONE") {
         t.model = design.lastModelName + " " + design.lastSegments + " segs.";
         t.efficiency = "Eff: " + patternForm(design.efficiencyPercent, "##0.0") + " %";

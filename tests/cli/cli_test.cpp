@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "design/design_file.h"
+#include "design/number_forms.h"
+#include "optimise/single_goal.h"
 #include "support/sample_designs.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace quelmar {
@@ -86,6 +90,35 @@ TEST_F(Cli, SavesTheDesignWithItsResults) {
     EXPECT_EQ(failed.err, "*** ERROR FILE NOT SAVED\n");
 }
 
+TEST_F(Cli, ImportsANecDeck) {
+    std::string deck = dir.write("two.nec",
+                                 "CM Two elements\nCE\n"
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.15 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    std::string saved = dir.file("two.yag");
+    CliRun r = run("import-nec '" + deck + "' '" + saved + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_EQ(loaded.design.title, "Two elements");
+    EXPECT_EQ(loaded.design.elementCount, 2);
+    EXPECT_FLOAT_EQ(loaded.design.elementSpacing[2], 0.15f);
+
+    // A refusal: exit code 1, the message on standard error, no file written.
+    std::string bent = dir.write("bent.nec",
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.2 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    CliRun refused = run("import-nec '" + bent + "' '" + dir.file("bent.yag") + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "The NEC deck " + bent +
+                               " cannot be imported as a Yagi: GW card on line 1: the wire is not "
+                               "parallel to the fed wire (a bent or tilted element).\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bent.yag")));
+    EXPECT_EQ(run("import-nec '" + dir.file("none.nec") + "' '" + saved + "'").exitCode, 3);
+}
+
 // Numbers in a JSON array that starts after key.
 size_t arrayLength(const std::string& json, const std::string& key) {
     size_t start = json.find("\"" + key + "\": [");
@@ -140,6 +173,50 @@ TEST_F(Cli, PatternSweepAndOverall) {
     EXPECT_EQ(refused.err, "Spacings  2 and  3 are the same, this is not allowed. !\n");
 }
 
+TEST_F(Cli, OptimisesAsTheDesktopProgramDoes) {
+    // The same searches in this process give the figures the front end must print.
+    auto search = [](OptimiseRequest request, DesignRecord design) {
+        testing::TestSession t;
+        t.session.design = design;
+        LineSearchResult result = runSingleGoalSearch(t.session, request);
+        return std::pair{result, t.session.design};
+    };
+    const std::string path = design("three.yag", 3);
+    OptimiseRequest gain;
+    gain.vary = VaryWhat::Spacing;
+    auto [gainResult, gainDesign] = search(gain, loadDesignFile(path, startUpDesign()).design);
+    const std::string saved = dir.file("saved.yag");
+    CliRun json = run("optimise gain '" + path + "' --vary spacing --json --save '" + saved + "'");
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"initial\": " + bareForm(gainResult.initial) +
+                            ", \"final\": " + bareForm(gainResult.final) +
+                            ", \"element\": 3, \"vary\": \"spacing\", \"value_m\": " +
+                            bareForm(gainResult.variable) + "}\n");
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    // The file keeps seven significant digits.
+    EXPECT_NEAR(loaded.design.elementSpacing[3], gainDesign.elementSpacing[3], 1e-6);
+    EXPECT_NEAR(loaded.design.gainDb, gainResult.final, 1e-5);
+
+    OptimiseRequest pattern;
+    pattern.goal = OptimiseGoal::Pattern;
+    pattern.planeLetter = "H";
+    pattern.selector = "S";
+    auto [patternResult, patternDesign] =
+        search(pattern, loadDesignFile(path, startUpDesign()).design);
+    CliRun text = run("optimise pattern '" + path + "' --plane H --figure average");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, optimisationResultLine(OptimiseGoal::Pattern, patternResult.initial,
+                                               patternResult.final) +
+                            "\nElement 3 (1D) length now " +
+                            patternForm(patternDesign.elementLength[3], "0.0#####") + " m\n");
+
+    CliRun resonate = run("optimise resonate '" + path + "' --target -20");
+    EXPECT_EQ(resonate.exitCode, 0) << resonate.err;
+    EXPECT_EQ(resonate.out.substr(0, 21), "Input reactance -20.0") << resonate.out;
+    EXPECT_NE(resonate.out.find("\nElement 2 (Drv.) length now 0.4"), std::string::npos);
+}
+
 TEST_F(Cli, ExitCodesAndMessages) {
     struct Case {
         std::string arguments;
@@ -169,6 +246,21 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"sweep x.yag --from -1 --to 144", 2, "quelmar-cli: --from needs a frequency in MHz"},
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
+        {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
+        {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},
+        {"optimise gain x.yag --plane E", 2,
+         "quelmar-cli: option --plane is not one of optimise gain"},
+        {"optimise resonate x.yag --element 3", 2,
+         "quelmar-cli: option --element is not one of optimise resonate"},
+        {"optimise pattern x.yag --figure biggest", 2,
+         "quelmar-cli: --figure needs strongest or average"},
+        {"optimise fb x.yag --element 0", 2, "quelmar-cli: --element needs an element number"},
+        {"optimise fb '" + design("three.yag", 3) + "' --element 1 --vary spacing", 1,
+         "Can't vary Reflector Spacing, try again"},
+        {"optimise fb '" + design("three.yag", 3) + "' --element 4", 1,
+         "The design has no element 4 to vary."},
+        {"optimise gain '" + design("same.yag", 3, 0.2f) + "'", 1,
+         "Spacings  2 and  3 are the same, this is not allowed. !"},
     };
     for (const Case& c : cases) {
         CliRun r = run(c.arguments);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "session.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
+#include "ui/auto_form.h"
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
 #include "ui/main_window.h"
@@ -105,12 +107,13 @@ struct Program {
     }
 };
 
-// One line per menu: its name and caption, then each entry as name=caption, "-" for a
+// One line per menu: its name and caption, then each shown entry as name=caption, "-" for a
 // separator; submenus follow their menu.
 void describeMenu(const QMenu* menu, QStringList& lines) {
     QStringList entries;
     QList<const QMenu*> submenus;
     for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
         if (action->menu()) {
             entries << action->menu()->objectName() + "=" + action->text();
             submenus << action->menu();
@@ -148,13 +151,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
+            "Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
             "overallmenu=&Overall (off), automenu=&Auto Optimise",
-            "automenu: gainmenu=&Gain (off), fbmenu=&Front to Back (off), slmenu=&Pattern (off), "
-            "Owait=&OWA Overall (off), resmenu=&Resonate (off)",
+            "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
+            "Owait=&OWA Overall (off), resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
@@ -237,6 +241,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
     }
 
+    void recentFilesInTheFileMenu() {
+        testing::TempDir files;
+        const std::string two = files.file("two.yag"), gone = files.file("gone & lost.yag");
+        QVERIFY(writeDesignFile(two, testing::twoElementDesign()));
+        Program p(two);
+        p.session.recentFiles.push_back(gone);
+        auto* file = p.find<QMenu>("Filemenu");
+        emit file->aboutToShow();
+        QStringList lines;
+        describeMenu(file, lines);
+        QCOMPARE(lines.at(0),
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
+                 "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
+                     pathToQt(two) + ", recentfile(1)=&2 " +
+                     pathToQt(files.file("gone && lost.yag")) + ", dum2=-, Exitmenu=E&xit");
+        QCOMPARE(p.find<QAction>("recentfile(1)")->toolTip(), pathToQt(gone));
+
+        QString message;
+        answerMessage(&message);
+        p.trigger("recentfile(1)");
+        QCOMPARE(message, pathToQt("The file " + gone +
+                                   " no longer exists. It was taken off the list of recent "
+                                   "files."));
+        emit file->aboutToShow();
+        QVERIFY(!p.find<QAction>("recentfile(1)")->isVisible());
+    }
+
     // The file system spells paths in UTF-8, a design file its texts in Latin-1; both read
     // right in the window, in messages and in the copied report.
     void pathsAndDesignTextsReadRight() {
@@ -292,6 +324,10 @@ class MainWindowTest : public QObject {
         QVERIFY(p.session.designDirty);
         QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
         QVERIFY(!p.find<QLabel>("Gainbox")->text().isEmpty());
+        QVERIFY(p.find<QLabel>("CalcType")
+                    ->toolTip()
+                    .contains("\nConfirm a finished design with "
+                              "NEC 2"));
 
         p.showDesign(testing::yagiDesign(5));
         giveFocus(p.row(3));
@@ -378,6 +414,68 @@ class MainWindowTest : public QObject {
         QTest::keyClick(p.row(2), Qt::Key_Return);
         QCOMPARE(p.session.design.elementLength[3], 0.97f);
         QVERIFY(p.row(2)->text().contains("0.97"));
+    }
+
+    void autoOptimisers() {
+        Program p;
+        p.showDesign(testing::threeElementCheck());
+
+        // Pattern: both extra frames, the first director, the H-plane chosen, then Go.
+        QString caption;
+        QStringList entries;
+        bool framesShown = false;
+        whenModal<AutoForm>([&](AutoForm* form) {
+            caption = form->windowTitle();
+            auto* list = form->findChild<QComboBox*>("ElSelComb");
+            for (int i = 0; i < list->count(); ++i)
+                entries << list->itemText(i);
+            entries << list->currentText();
+            framesShown = form->findChild<QGroupBox*>("Frame2")->isVisible() &&
+                          form->findChild<QGroupBox*>("Frame3")->isVisible();
+            form->findChild<QRadioButton*>("EHOpt(1)")->click();
+            form->findChild<QPushButton*>("GoBut")->click();
+        });
+        QString result;
+        answerMessage(&result);
+        p.trigger("slmenu");
+        QCOMPARE(caption, QString("Pattern Optimisation"));
+        QCOMPARE(entries, QStringList({"Ref.    ", "Drv.    ", "1D      ", "1D      "}));
+        QVERIFY(framesShown);
+        QVERIFY2(result.startsWith(" Initial value was ") && result.endsWith(" dB down"),
+                 qPrintable(result));
+        QVERIFY(p.session.designDirty);
+        QVERIFY(p.session.design.elementLength[3] != testing::threeElementCheck().elementLength[3]);
+        QVERIFY(p.find<QLabel>("Gainbox")->text().startsWith("Gain: "));
+
+        // Gain: no pattern frames; the reflector's spacing is refused and the dialog stays until
+        // Cancel, which changes nothing.
+        p.showDesign(testing::threeElementCheck());
+        QString refusal;
+        bool stayed = false;
+        whenModal<AutoForm>([&](AutoForm* form) {
+            framesShown = !form->findChild<QGroupBox*>("Frame2")->isHidden();
+            form->findChild<QComboBox*>("ElSelComb")->setCurrentIndex(0);
+            form->findChild<QRadioButton*>("SpacLenOpt(1)")->click();
+            answerMessage(&refusal);
+            form->findChild<QPushButton*>("GoBut")->click();
+            stayed = form->isVisible();
+            form->findChild<QPushButton*>("Cancelbut")->click();
+        });
+        p.trigger("gainmenu");
+        QVERIFY(!framesShown);
+        QCOMPARE(refusal, QString("Can't vary Reflector Spacing, try again"));
+        QVERIFY(stayed);
+        QVERIFY(!p.session.designDirty);
+        QCOMPARE(p.session.design.elementLength, testing::threeElementCheck().elementLength);
+
+        // Resonate asks for the reactance and tunes the driven element to it.
+        whenModal<QInputDialog>([](QInputDialog* prompt) {
+            prompt->setTextValue("0");
+            prompt->accept();
+        });
+        p.trigger("resmenu");
+        QVERIFY(std::fabs(p.session.design.zinImag) < 0.5f);
+        QVERIFY(p.session.designDirty);
     }
 
     void optionsAndHelp() {

@@ -1,0 +1,125 @@
+#include "ui/auto_form.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/program_look.h"
+
+namespace quelmar::ui {
+
+namespace {
+
+// A frame of two option buttons, one above the other; the buttons are Name(0) and Name(1).
+QGroupBox* twoButtonFrame(QWidget* parent, const char* frameName, const char* caption,
+                          const char* buttonName, const char* first, const char* second,
+                          std::array<QRadioButton*, 2>& buttons) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(frameName);
+    auto* layout = new QVBoxLayout(frame);
+    const char* captions[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new QRadioButton(captions[i], frame);
+        buttons[i]->setObjectName(QString("%1(%2)").arg(buttonName).arg(i));
+        layout->addWidget(buttons[i]);
+    }
+    return frame;
+}
+
+}  // namespace
+
+AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
+    setObjectName("AutoForm");
+    const Twips twips(this);
+
+    auto* label1 = new QLabel("Element to Vary", this);
+    label1->setObjectName("Label1");
+    elSelComb_ = new QComboBox(this);
+    elSelComb_->setObjectName("ElSelComb");
+    elSelComb_->setFont(monospacedFont(8.25));
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(label1);
+    choice->addWidget(elSelComb_);
+    choice->addStretch();
+
+    QGroupBox* frame1 =
+        twoButtonFrame(this, "Frame1", "Vary", "SpacLenOpt", "Length", "Spacing", spacLenOpt_);
+    frame2_ = twoButtonFrame(this, "Frame2", "Optimise (Minimise)", "MaxSideOpt",
+                             "Largest Sidelobe", "Average Sidelobe", maxSideOpt_);
+    frame3_ =
+        twoButtonFrame(this, "Frame3", "Pattern Plane", "EHOpt", "E Plane", "H Plane", ehOpt_);
+
+    auto* goBut = new QPushButton("Go", this);
+    goBut->setObjectName("GoBut");
+    goBut->setDefault(true);
+    auto* cancelBut = new QPushButton("Cancel", this);
+    cancelBut->setObjectName("Cancelbut");
+    cancelBut->setAutoDefault(false);
+    for (QPushButton* button : {goBut, cancelBut})
+        button->setMinimumWidth(twips(1215));
+    connect(goBut, &QPushButton::clicked, this, &AutoForm::go);
+    connect(cancelBut, &QPushButton::clicked, this, &AutoForm::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(goBut);
+    buttons->addWidget(cancelBut);
+    buttons->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setHorizontalSpacing(twips(120));
+    layout->setVerticalSpacing(twips(120));
+    layout->addLayout(choice, 0, 0, 1, 3);
+    layout->addWidget(frame1, 1, 0);
+    layout->addWidget(frame2_, 1, 1);
+    layout->addWidget(frame3_, 1, 2);
+    layout->addLayout(buttons, 2, 0, 1, 3);
+
+    connect(elSelComb_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (model_ && index >= 0) model_->selectedEntry = index;
+    });
+    connect(spacLenOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (model_) model_->varySpacing = on;
+    });
+    connect(maxSideOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (model_) model_->averageSidelobe = on;
+    });
+    connect(ehOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (model_) model_->hPlane = on;
+    });
+}
+
+void AutoForm::runModal(AutoFormModel& model) {
+    model_ = nullptr;  // the controls take the model's choices without writing them back
+    setWindowTitle(toQt(model.caption()));
+    elSelComb_->clear();
+    for (const std::string& entry : model.elementEntries())
+        elSelComb_->addItem(toQt(entry));
+    elSelComb_->setCurrentIndex(model.selectedEntry);
+    spacLenOpt_[model.varySpacing ? 1 : 0]->setChecked(true);
+    maxSideOpt_[model.averageSidelobe ? 1 : 0]->setChecked(true);
+    ehOpt_[model.hPlane ? 1 : 0]->setChecked(true);
+    frame2_->setVisible(model.patternFramesShown());
+    frame3_->setVisible(model.patternFramesShown());
+    model_ = &model;
+    elSelComb_->setFocus();
+    exec();
+    model_ = nullptr;
+}
+
+void AutoForm::go() {
+    if (model_ && model_->go(ui_)) accept();
+}
+
+void AutoForm::reject() {
+    if (model_) model_->cancel();
+    QDialog::reject();
+}
+
+}  // namespace quelmar::ui
