@@ -84,11 +84,11 @@ float bandPoint(const SweepState& sweep, int i, int n) {
            static_cast<float>(i) * (sweep.sweepToMHz - sweep.sweepFromMHz) / static_cast<float>(n);
 }
 
+}  // namespace
+
 std::string necLegend(const Session& session) {
     return " Nec 2 (" + plainForm(static_cast<int>(session.options.necSegments)) + ")";
 }
-
-}  // namespace
 
 void drawClippedCurve(Canvas& canvas, const SweepCurve& curve, const CurvePanel& panel, int colour,
                       double firstX, double spacing) {

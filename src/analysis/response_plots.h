@@ -47,6 +47,9 @@ void drawClippedCurve(Canvas& canvas, const SweepCurve& curve, const CurvePanel&
 std::string sweepFrequencyLabel(float frequencyMHz, float sweepToMHz);
 std::string overallFrequencyLabel(float frequencyMHz, float sweepToMHz);
 
+// The legend of the NEC 2 curves: the model and its segments per element.
+std::string necLegend(const Session& session);
+
 // The pictures themselves, from the session's sweep band and curves, design and options.
 PlotPicture sweepPlotPicture(const Session& session);
 PlotPicture overallPlotPicture(const Session& session);

@@ -72,20 +72,23 @@ bool loadDesign(Session& session, const AnalysisOptions& options) {
     return openDesignFile(session, *options.common.designPath);
 }
 
-int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot) {
+int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot,
+                   const std::vector<ExtraSvg>& extraSvgs) {
     bool written = true;
     if (options.csvPath) written = exportPlotCsv(session, plot.tag, *options.csvPath) && written;
-    if (!options.svgPath && !options.pngPath) return written ? kExitOk : kExitFile;
-    render::OffscreenGui gui;
-    const std::pair<const std::optional<std::string>*, PictureFormat> pictures[] = {
-        {&options.svgPath, PictureFormat::Svg}, {&options.pngPath, PictureFormat::Png}};
-    for (const auto& [path, format] : pictures) {
-        if (!*path) continue;
-        if (!render::writePictureFile(plot, format, **path)) {
-            session.ui.message(cannotWriteFileMessage(**path));
-            written = false;
-        }
+    if (!options.svgPath && !options.pngPath && extraSvgs.empty()) {
+        return written ? kExitOk : kExitFile;
     }
+    render::OffscreenGui gui;
+    auto write = [&](const PlotPicture& picture, PictureFormat format, const std::string& path) {
+        if (render::writePictureFile(picture, format, path)) return;
+        session.ui.message(cannotWriteFileMessage(path));
+        written = false;
+    };
+    if (options.svgPath) write(plot, PictureFormat::Svg, *options.svgPath);
+    if (options.pngPath) write(plot, PictureFormat::Png, *options.pngPath);
+    for (const ExtraSvg& extra : extraSvgs)
+        write(extra.plot, PictureFormat::Svg, extra.path);
     return written ? kExitOk : kExitFile;
 }
 

@@ -43,7 +43,13 @@ bool loadDesign(Session& session, const AnalysisOptions& options);
 // CSV export of its kind, and the picture (through Qt, offscreen, only when a picture is asked
 // for). A file that cannot be written gets the program's message; kExitFile then, once every
 // file has been tried, else kExitOk.
-int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot);
+// Further pictures written as SVG beside them (the sweep's Smith chart) count the same way.
+struct ExtraSvg {
+    PlotPicture plot;
+    std::string path;
+};
+int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot,
+                   const std::vector<ExtraSvg>& extraSvgs = {});
 
 // The help lines of --csv, --svg and --png.
 inline constexpr const char* kPlotFileHelp =

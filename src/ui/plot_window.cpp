@@ -1,5 +1,6 @@
 #include "ui/plot_window.h"
 
+#include <QActionGroup>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/plot_export.h"
+#include "analysis/response_plots.h"
+#include "analysis/smith_chart.h"
 #include "design/design_commands.h"
 #include "nec/nec_deck.h"
 #include "render/canvas_renderer.h"
@@ -73,6 +76,22 @@ Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
     auto* edit = bar->addMenu("&Edit");
     edit->setObjectName("ploteditmenu");
     entry(edit, "&Copy", "plotcopymenu", [this] { copyPicture(); });
+    if (plot_.tag == kSweepTag) {
+        // The sweep's impedance again, as a Smith chart, and back.
+        auto* view = bar->addMenu("&View");
+        view->setObjectName("plotviewmenu");
+        auto* group = new QActionGroup(this);
+        auto choice = [&](const char* caption, const char* name, bool smith) {
+            QAction* action = view->addAction(caption);
+            action->setObjectName(name);
+            action->setCheckable(true);
+            action->setChecked(!smith);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, smith] { showSweepView(smith); });
+        };
+        choice("&Sweep Plot", "sweepviewmenu", false);
+        choice("S&mith Chart", "smithmenu", true);
+    }
 
     picture_ = new PlotArea(plot_.canvas, this);
     connect(picture_, &PlotArea::pressed, this, &Plot::showClickReadout);
@@ -84,6 +103,12 @@ Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void Plot::showSweepView(bool smith) {
+    plot_ = smith ? smithChartPicture(session_) : sweepPlotPicture(session_);
+    setWindowTitle(toQt(plot_.caption));
+    picture_->update();
 }
 
 void Plot::exportToCsv() {

@@ -50,6 +50,9 @@ class Plot : public QDialog {
     void print();
     void copyPicture();
     void showClickReadout(QPointF logical);
+    // View > Sweep Plot and View > Smith Chart, offered after a sweep: the picture, its
+    // caption and what Save Picture, Print and Copy take become that view's.
+    void showSweepView(bool smith);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;  // Escape does not close: File > Done does

@@ -211,12 +211,20 @@ TEST_F(Cli, PlotFilesAsThePlotWindowWritesThem) {
     EXPECT_EQ(pngSize(bitmap), (std::pair<unsigned, unsigned>{1218, 818}));
 
     const std::string sweepCsv = dir.file("sweep.csv");
-    CliRun sweep = run("sweep '" + path + "' --from 290 --to 310 --csv '" + sweepCsv + "'");
+    const std::string smith = dir.file("smith.svg");
+    CliRun sweep = run("sweep '" + path + "' --from 290 --to 310 --csv '" + sweepCsv +
+                       "' --smith-svg '" + smith + "'");
     EXPECT_EQ(sweep.exitCode, 0) << sweep.err;
     const std::string sweepText = readFileText(sweepCsv);
     EXPECT_EQ(sweepText.substr(0, sweepText.find("\r\n")),
               "Quelmar Version 5.2 Pellicor QZ9LUM ,,,,,,,,,");
     EXPECT_EQ(std::count(sweepText.begin(), sweepText.end(), '\n'), 5 + 51);
+    const std::string chart = readFileText(smith);
+    EXPECT_NE(chart.find("Smith Chart</title>"), std::string::npos);
+    EXPECT_NE(chart.find(">VSWR 1.5</text>"), std::string::npos);
+    CliRun noName = run("sweep '" + path + "' --from 290 --to 310 --smith-svg");
+    EXPECT_EQ(noName.exitCode, 2);
+    EXPECT_NE(noName.err.find("--smith-svg needs a file name"), std::string::npos);
 
     // A file that cannot be written: the message, exit code 3, and the other files still come.
     const std::string overallPng = dir.file("overall.png");

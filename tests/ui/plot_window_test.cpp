@@ -12,6 +12,8 @@
 
 #include "analysis/pattern_plots.h"
 #include "analysis/plot_export.h"
+#include "analysis/response_plots.h"
+#include "analysis/smith_chart.h"
 #include "render/canvas_renderer.h"
 #include "session.h"
 #include "support/modal_windows.h"
@@ -163,6 +165,57 @@ class PlotWindowTest : public QObject {
         QVERIFY(std::abs(match.captured(2).toDouble() - 200) < 2);
 
         QVERIFY(seen.openAfterEscape);
+    }
+
+    // After a sweep, View > Smith Chart shows the impedance on the chart, and the picture saved,
+    // printed or copied is the chart; View > Sweep Plot goes back.
+    void sweepOffersTheSmithChart() {
+        testing::TempDir dir;
+        QtUserInterface ui;
+        Session session{ui};
+        ui.setSession(&session);
+        session.appDir = dir.path();
+        session.design = testing::threeElementCheck();
+        session.sweep.sweepFromMHz = 290;
+        session.sweep.sweepToMHz = 310;
+        for (int k = 0; k < kSweepPoints; ++k) {
+            session.sweep.classicZinRealCurve[static_cast<size_t>(k)] = 20.0f + k;
+            session.sweep.classicZinImagCurve[static_cast<size_t>(k)] = -25.0f + k;
+        }
+        const std::string svg = dir.file("smith.svg");
+
+        struct {
+            QString viewMenu;
+            QString smithCaption;
+            int vswrPixels = 0;
+            QString sweepCaption;
+            int sweepVswrPixels = -1;
+        } seen;
+        whenModal<Plot>([&](Plot* plot) {
+            auto* view = plot->findChild<QMenu*>("plotviewmenu");
+            for (QAction* action : view->actions())
+                seen.viewMenu += action->objectName() + "=" + action->text() +
+                                 (action->isChecked() ? " (on) " : " ");
+            plot->findChild<QAction*>("smithmenu")->trigger();
+            seen.smithCaption = plot->windowTitle();
+            seen.vswrPixels = pixelsOf(rendered(plot->picture()), QColor(255, 0, 0));
+            answerFileDialog(svg);
+            plot->findChild<QAction*>("savepicturemenu")->trigger();
+            plot->findChild<QAction*>("sweepviewmenu")->trigger();
+            seen.sweepCaption = plot->windowTitle();
+            seen.sweepVswrPixels = pixelsOf(rendered(plot->picture()), QColor(255, 0, 0));
+            plot->findChild<QAction*>("plotexit")->trigger();
+        });
+        drawSweepPlot(session);
+
+        QCOMPARE(seen.viewMenu, QString("sweepviewmenu=&Sweep Plot (on) smithmenu=S&mith Chart "));
+        QCOMPARE(seen.smithCaption, QString(kSmithCaption));
+        QVERIFY(seen.vswrPixels > 10);  // the VSWR 2 circle, dotted in red
+        QCOMPARE(seen.sweepVswrPixels, 0);
+        QCOMPARE(seen.sweepCaption, QString::fromStdString(sweepPlotPicture(session).caption));
+        const QString svgText = QString::fromStdString(testing::readFileText(svg));
+        QVERIFY(svgText.contains("Smith Chart</title>"));
+        QVERIFY(svgText.contains(QRegularExpression(">\\s*VSWR 2\\s*</text>")));
     }
 };
 
