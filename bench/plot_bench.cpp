@@ -1,5 +1,6 @@
 // Speed of the plots: drawing a plot onto its recording, and painting the recording at the size
-// of a maximised Plot window (what a resize repeats), of the picture files and of a print page.
+// of a maximised Plot window (what a resize repeats), of the picture files and of a print page;
+// the same for the Smith chart of a sweep.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -7,6 +8,8 @@
 
 #include "analysis/classic_pattern.h"
 #include "analysis/pattern_plots.h"
+#include "analysis/smith_chart.h"
+#include "analysis/sweep_calculation.h"
 #include "classic/classic_solver.h"
 #include "render/canvas_renderer.h"
 #include "render/picture_files.h"
@@ -83,6 +86,32 @@ void pictureFiles(benchmark::State& state) {
     }
 }
 BENCHMARK(pictureFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The Smith chart of the 12-element design's Classic sweep over 144 to 148 MHz: drawing its
+// recording (range 0: 0) or painting it into a 1920-pixel-wide image (range 0: 1).
+void smithChart(benchmark::State& state) {
+    render::OffscreenGui gui;
+    PatternSession s(0);
+    s.session.sweep.sweepFromMHz = 144;
+    s.session.sweep.sweepToMHz = 148;
+    if (!classicSweep(s.session, false)) {
+        state.SkipWithError("the sweep failed");
+        return;
+    }
+    const PlotPicture plot = smithChartPicture(s.session);
+    QImage image(1920, 1920 * 409 / 609, QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            PlotPicture drawn = smithChartPicture(s.session);
+            benchmark::DoNotOptimize(drawn);
+        } else {
+            QPainter painter(&image);
+            render::paintCanvas(painter, plot.canvas, QRectF(image.rect()));
+        }
+    }
+    state.counters["operations"] = static_cast<double>(plot.canvas.operations().size());
+}
+BENCHMARK(smithChart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
