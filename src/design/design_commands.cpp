@@ -208,9 +208,15 @@ void saveDesignAs(Session& session) {
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {
-    // The shown gain was computed in the old unit; it moves to the new one with its label.
-    float& gain = session.design.gainDb;
-    if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
+    // The shown gain was computed in the old unit; it moves to the new one with its label, and
+    // so do the gains that undo and redo would bring back.
+    const int16_t oldUnit = session.options.gainInDbi;
+    auto convert = [oldUnit, &newOptions](DesignRecord& design) {
+        if (design.gainDb != 0)
+            design.gainDb = gainInUnit(design.gainDb, oldUnit, newOptions.gainInDbi);
+    };
+    convert(session.design);
+    session.history.updateKeptDesigns(convert);
     session.options = newOptions;
     return writeOptionsFile(session.ownFilesDir(), session.options);
 }

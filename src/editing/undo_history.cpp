@@ -97,6 +97,15 @@ DesignRecord UndoHistory::redo(const DesignRecord& current) {
     return takeStep(redoSteps_, undoSteps_, current);
 }
 
+void UndoHistory::updateKeptDesigns(const std::function<void(DesignRecord&)>& update) {
+    for (auto* steps : {&undoSteps_, &redoSteps_}) {
+        for (Step& step : *steps)
+            update(step.design);
+    }
+    for (auto& [path, design] : onDisk_)
+        update(design);
+}
+
 void UndoHistory::noteOnDisk(const DesignRecord& design) {
     onDisk_[design.filePath] = design;
 }

@@ -46,6 +46,10 @@ class UndoHistory {
     DesignRecord undo(const DesignRecord& current);
     DesignRecord redo(const DesignRecord& current);
 
+    // Applies a change of how the design is shown, not of the design itself (a new gain unit),
+    // to every design the history keeps.
+    void updateKeptDesigns(const std::function<void(DesignRecord&)>& update);
+
     // The design was just read from or written to its file.
     void noteOnDisk(const DesignRecord& design);
     // True when the design is what its file holds, as far as this history knows.

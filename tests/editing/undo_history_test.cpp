@@ -244,5 +244,18 @@ TEST_F(Undo, OnlyChangesOfTheDesignAreSteps) {
     EXPECT_EQ(session.design.title, "Inner");
 }
 
+TEST_F(Undo, AGainUndoneComesBackInTheUnitNowShown) {
+    const float gainDbd = session.design.gainDb;
+    edit("Renamed");
+    runBasicCalculation(session);
+    ProgramOptions dbi = session.options;
+    dbi.gainInDbi = 1;
+    writeOptions(session, dbi);
+    undoLastChange(session);
+    EXPECT_NEAR(session.design.gainDb, gainDbd + 2.15f, 1e-5);
+    redoLastChange(session);
+    EXPECT_NEAR(session.design.gainDb, gainDbd + 2.15f, 1e-5);
+}
+
 }  // namespace
 }  // namespace quelmar
