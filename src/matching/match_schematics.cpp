@@ -203,7 +203,7 @@ void rod(Schematic& s, double x1, double x2, double shortX) {
 // to the left.
 void spacingArrow(Schematic& s, double x) {
     s.dimension(x, kElementBottom, x, kRodTop);
-    s.textLeftOf(x - 60, (kElementBottom + kRodTop) / 2 - s.lineHeight() / 2, "S(M)");
+    s.textLeftOf(x - kArrow - 40, (kElementBottom + kRodTop) / 2 - s.lineHeight() / 2, "S(M)");
 }
 
 // The rod's diameter, marked from outside beyond its end at x: two arrows pointing at its
@@ -216,13 +216,27 @@ void rodDiameterArrows(Schematic& s, double rodEnd, double x) {
     s.textBeside(x + 90, (kRodTop + kRodBottom) / 2, "D arm(M)");
 }
 
-// The arm's length: a double arrow under the rod from x1 to x2 at the height y, its label
-// centred below it on labelX.
-void armLengthArrow(Schematic& s, double x1, double x2, double y, double labelX) {
+// The arm's length: a double arrow under the rod from x1 to x2, its label centred below it.
+void armLengthBelow(Schematic& s, double x1, double x2) {
+    const double y = kRodBottom + 100;
     s.line(x1, kRodBottom + 30, x1, y + 60);
     s.line(x2, kRodBottom + 30, x2, y + 60);
     s.dimension(x1, y, x2, y);
-    s.centredText(labelX, y + 40, "L arm(M)");
+    s.centredText((x1 + x2) / 2, y + 40, "L arm(M)");
+}
+
+// The arm's length in the gap between element and rod, from x1 to x2, its label in the middle
+// of the arrow (the space under the rod holds the capacitors and their labels).
+void armLengthInGap(Schematic& s, double x1, double x2) {
+    const double y = (kElementBottom + kRodTop) / 2;
+    const std::string label = "L arm(M)";
+    const double middle = (x1 + x2) / 2;
+    const double half = s.width(label) / 2 + 40;
+    s.line(x1, y, middle - half, y);
+    s.line(middle + half, y, x2, y);
+    s.arrowHead(x1, y, -1, 0);
+    s.arrowHead(x2, y, 1, 0);
+    s.textBeside(middle - s.width(label) / 2, y, label);
 }
 
 void drawCapacitorOrInductor(Schematic& s, bool capacitor) {
@@ -291,7 +305,7 @@ void drawBalancedRods(Schematic& s, bool folded, bool capacitors) {
     rod(s, leftEnd, kFeedLeft, leftEnd);
     rod(s, kFeedRight, rightEnd, rightEnd);
     // The left capacitor's label stands left of its wire, above the result lines.
-    constexpr double capY = 1840;
+    constexpr double capY = 1800;
     if (capacitors) {
         s.wireWithCapacitor(kFeedLeft, kRodBottom, kLongFeedEnd, capY);
         s.wireWithCapacitor(kFeedRight, kRodBottom, kLongFeedEnd, capY);
@@ -302,7 +316,7 @@ void drawBalancedRods(Schematic& s, bool folded, bool capacitors) {
         s.line(kFeedLeft, kRodBottom, kFeedLeft, kLongFeedEnd);
         s.line(kFeedRight, kRodBottom, kFeedRight, kLongFeedEnd);
     }
-    armLengthArrow(s, leftEnd, kFeedLeft, kRodBottom + 100, 1000);
+    armLengthInGap(s, leftEnd + 60, kFeedLeft);
     if (folded) {
         spacingArrow(s, 3300);
         s.dimension(3800, kRodTop - 150, 3800, kRodTop, false);
@@ -335,7 +349,7 @@ void drawGammaRod(Schematic& s, bool capacitor, bool omega) {
         s.wireWithCapacitor(x, kElementBottom, kRodTop, middle);
         s.textBeside(x + 130, middle, "C2(pF)");
     }
-    armLengthArrow(s, kFeedRight, rodEnd, kRodBottom + 100, (kFeedRight + rodEnd) / 2);
+    armLengthBelow(s, kFeedRight, rodEnd);
     spacingArrow(s, 3900);
     rodDiameterArrows(s, rodEnd, 4450);
     feedLineLabels(s, kGammaFeedLeft, kFeedRight, kLongFeedEnd, "Zline");
