@@ -20,6 +20,9 @@ extern const Command kCalcCommand;
 int exportNecCommand(const std::vector<std::string>& args);
 extern const Command kExportNecCommand;
 
+int importNecCommand(const std::vector<std::string>& args);
+extern const Command kImportNecCommand;
+
 int matchCommand(const std::vector<std::string>& args);
 extern const Command kMatchCommand;
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "design/design_file.h"
+#include "design/program_folders.h"
+#include "design/recent_files.h"
 #include "session.h"
 
 namespace quelmar {
@@ -21,7 +23,9 @@ std::string askForFile(Session& session, FileDialogKind kind, const std::string&
     request.defaultExtension = defaultExtension;
     request.fileMustExist = kind == FileDialogKind::Open;
     request.confirmOverwrite = kind == FileDialogKind::Save;
-    request.startDirectory = session.appDir;
+    // The build tree's dialogs start in the program's directory, an installed program's in the
+    // folder it was started in.
+    request.startDirectory = session.ownFilesDir() == session.appDir ? session.appDir : "";
     return session.ui.fileDialog(request);
 }
 
@@ -77,18 +81,30 @@ std::string chooseCsvExportFile(Session& session) {
                       ".csv");
 }
 
+std::string chooseNecDeckToImport(Session& session) {
+    return askForFile(session, FileDialogKind::Open, "Import a NEC deck ...",
+                      {{"Nec files (*.nec)", "*.nec"},
+                       {"Text files (*.txt)", "*.txt"},
+                       {"Any files (*.*)", "*.*"}},
+                      "");
+}
+
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath) {
-    session.appDir = appDir;
-    if (session.appDir.empty() || session.appDir.back() != '/') session.appDir += '/';
-    discardOldOptions(session.appDir);
-    session.options = readOptions(session.appDir);
+    const ProgramFolders folders = locateProgramFolders(appDir);
+    session.appDir = folders.appDir;
+    session.dataDir = folders.dataDir;
+    session.shareDir = folders.shareDir;
+    discardOldOptions(session.ownFilesDir());
+    session.options = readOptions(session.ownFilesDir());
+    session.recentFiles = readRecentFiles(session.ownFilesDir());
     session.design = startUpDesign();
     if (designPath) {
         std::string path = designPath->empty() ? "" : absolutePath(*designPath);
         auto result = loadDesignFile(path, session.design);
         if (result.status == DesignFileStatus::Loaded) {
             session.design = std::move(result.design);
+            rememberRecentFile(session, path);
         } else {
             session.ui.message(kNotDesignFile);
         }
@@ -127,7 +143,10 @@ void openDesign(Session& session) {
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;
-        if (openDesignFile(session, path)) return;
+        if (openDesignFile(session, path)) {
+            rememberRecentFile(session, path);
+            return;
+        }
     }
 }
 
@@ -161,7 +180,9 @@ void saveDesign(Session& session) {
         session.ui.message("Use Save AS");
         return;
     }
-    saveDesignToFile(session, session.design.filePath);
+    if (saveDesignToFile(session, session.design.filePath)) {
+        rememberRecentFile(session, session.design.filePath);
+    }
 }
 
 void saveDesignAs(Session& session) {
@@ -174,7 +195,7 @@ void saveDesignAs(Session& session) {
         session.ui.refreshDisplay();
         return;
     }
-    saveDesignToFile(session, path);
+    if (saveDesignToFile(session, path)) rememberRecentFile(session, path);
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {
@@ -182,7 +203,7 @@ bool writeOptions(Session& session, const ProgramOptions& newOptions) {
     float& gain = session.design.gainDb;
     if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
     session.options = newOptions;
-    return writeOptionsFile(session.appDir, session.options);
+    return writeOptionsFile(session.ownFilesDir(), session.options);
 }
 
 }  // namespace quelmar

@@ -21,9 +21,12 @@ std::string chooseDesignToOpen(Session& session);
 std::string chooseDesignToSave(Session& session);
 std::string chooseNecExportFile(Session& session);
 std::string chooseCsvExportFile(Session& session);
+// The dialog of File > Import NEC Deck...
+std::string chooseNecDeckToImport(Session& session);
 
-// Runs once before the main window is first shown: the program's directory, the options, the
-// start-up design, and the design file named on the command line, if any.
+// Runs once before the main window is first shown: the program's folders (see program_folders.h),
+// the options, the recent files, the start-up design, and the design file named on the command
+// line, if any.
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath);
 

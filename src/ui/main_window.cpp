@@ -13,11 +13,13 @@
 #include "analysis/calculation_driver.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
+#include "design/recent_files.h"
 #include "editing/element_editing.h"
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
+#include "nec/nec_import.h"
 #include "optimise/auto_form_model.h"
 #include "optimise/single_goal.h"
 #include "session.h"
@@ -182,9 +184,22 @@ void Quelmar5::buildMenus() {
     addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
     addEntry(file, "&Export", "exportit", [&s] { exportNecDeck(s); });
+    addEntry(file, "&Import NEC Deck...", "importnecmenu", [&s] { importNecDeck(s); });
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        const QString name = QString("recentfile(%1)").arg(k);
+        QAction* entry =
+            addEntry(file, "", name.toLatin1().constData(), [&s, k] { openRecentFile(s, k); });
+        entry->setVisible(false);
+        recentEntries_[k] = entry;
+    }
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName("dum2");
+    recentSeparator_->setVisible(false);
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
+    file->setToolTipsVisible(true);  // the full path of a recent file
+    connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
 
     QMenu* edit = menu(bar, "&Edit", "Editmenu");
     addEntry(edit, "&Add Element", "addelem", [&s] { addElement(s); });
@@ -244,6 +259,17 @@ void Quelmar5::buildMenus() {
     addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
 }
 
+void Quelmar5::showRecentFiles() {
+    const auto& paths = session_.recentFiles;
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        QAction* entry = recentEntries_[k];
+        entry->setVisible(k < paths.size());
+        entry->setText(k < paths.size() ? pathToQt(recentFileCaption(k, paths[k])) : QString());
+        entry->setToolTip(k < paths.size() ? pathToQt(paths[k]) : QString());
+    }
+    recentSeparator_->setVisible(!paths.empty());
+}
+
 void Quelmar5::run(const std::function<void()>& command) {
     if (session_.engineRunning) return;
     command();
@@ -271,6 +297,7 @@ void Quelmar5::showDesign() {
     fbbox_->setText(toQt(t.frontToBack));
     zinbox_->setText(toQt(t.zin));
     calcType_->setText(toQt(t.model));
+    calcType_->setToolTip(displayText(t.modelAdvice));
     effval_->setText(toQt(t.efficiency));
     for (size_t k = 0; k < elementRows_.size(); ++k) {
         QLineEdit* row = elementRows_[k];

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "design/display_texts.h"
+#include "design/recent_files.h"
 
 class QAction;
 class QGroupBox;
@@ -48,6 +49,8 @@ class Quelmar5 : public QMainWindow {
     bool headerFieldEvent(QLineEdit* field, QEvent* event);
     bool elementRowEvent(int row, QEvent* event);
     void sendKeyToFocusedControl(int key);
+    // The File menu's recent files, from the session's list (each time the menu opens).
+    void showRecentFiles();
     void showOptions(int page);
     void showHelp();
     void exitProgram();
@@ -75,6 +78,8 @@ class Quelmar5 : public QMainWindow {
     QLabel* boombox_ = nullptr;
     QLabel* matchbox_ = nullptr;
     std::array<QLineEdit*, kElementRows> elementRows_{};
+    std::array<QAction*, kMaxRecentFiles> recentEntries_{};
+    QAction* recentSeparator_ = nullptr;
 };
 
 }  // namespace quelmar::ui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "design/design_file.h"
 #include "design/number_forms.h"
@@ -87,6 +88,35 @@ TEST_F(Cli, SavesTheDesignWithItsResults) {
     CliRun failed = run("calc '" + path + "' --save '" + dir.file("no/such/x.yag") + "'");
     EXPECT_EQ(failed.exitCode, 3);
     EXPECT_EQ(failed.err, "*** ERROR FILE NOT SAVED\n");
+}
+
+TEST_F(Cli, ImportsANecDeck) {
+    std::string deck = dir.write("two.nec",
+                                 "CM Two elements\nCE\n"
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.15 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    std::string saved = dir.file("two.yag");
+    CliRun r = run("import-nec '" + deck + "' '" + saved + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_EQ(loaded.design.title, "Two elements");
+    EXPECT_EQ(loaded.design.elementCount, 2);
+    EXPECT_FLOAT_EQ(loaded.design.elementSpacing[2], 0.15f);
+
+    // A refusal: exit code 1, the message on standard error, no file written.
+    std::string bent = dir.write("bent.nec",
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.2 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    CliRun refused = run("import-nec '" + bent + "' '" + dir.file("bent.yag") + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "The NEC deck " + bent +
+                               " cannot be imported as a Yagi: GW card on line 1: the wire is not "
+                               "parallel to the fed wire (a bent or tilted element).\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bent.yag")));
+    EXPECT_EQ(run("import-nec '" + dir.file("none.nec") + "' '" + saved + "'").exitCode, 3);
 }
 
 // Numbers in a JSON array that starts after key.

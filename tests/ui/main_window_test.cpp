@@ -107,12 +107,13 @@ struct Program {
     }
 };
 
-// One line per menu: its name and caption, then each entry as name=caption, "-" for a
+// One line per menu: its name and caption, then each shown entry as name=caption, "-" for a
 // separator; submenus follow their menu.
 void describeMenu(const QMenu* menu, QStringList& lines) {
     QStringList entries;
     QList<const QMenu*> submenus;
     for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
         if (action->menu()) {
             entries << action->menu()->objectName() + "=" + action->text();
             submenus << action->menu();
@@ -150,7 +151,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
+            "Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
@@ -239,6 +241,34 @@ class MainWindowTest : public QObject {
         QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
     }
 
+    void recentFilesInTheFileMenu() {
+        testing::TempDir files;
+        const std::string two = files.file("two.yag"), gone = files.file("gone & lost.yag");
+        QVERIFY(writeDesignFile(two, testing::twoElementDesign()));
+        Program p(two);
+        p.session.recentFiles.push_back(gone);
+        auto* file = p.find<QMenu>("Filemenu");
+        emit file->aboutToShow();
+        QStringList lines;
+        describeMenu(file, lines);
+        QCOMPARE(lines.at(0),
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
+                 "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
+                     pathToQt(two) + ", recentfile(1)=&2 " +
+                     pathToQt(files.file("gone && lost.yag")) + ", dum2=-, Exitmenu=E&xit");
+        QCOMPARE(p.find<QAction>("recentfile(1)")->toolTip(), pathToQt(gone));
+
+        QString message;
+        answerMessage(&message);
+        p.trigger("recentfile(1)");
+        QCOMPARE(message, pathToQt("The file " + gone +
+                                   " no longer exists. It was taken off the list of recent "
+                                   "files."));
+        emit file->aboutToShow();
+        QVERIFY(!p.find<QAction>("recentfile(1)")->isVisible());
+    }
+
     // The file system spells paths in UTF-8, a design file its texts in Latin-1; both read
     // right in the window, in messages and in the copied report.
     void pathsAndDesignTextsReadRight() {
@@ -294,6 +324,10 @@ class MainWindowTest : public QObject {
         QVERIFY(p.session.designDirty);
         QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
         QVERIFY(!p.find<QLabel>("Gainbox")->text().isEmpty());
+        QVERIFY(p.find<QLabel>("CalcType")
+                    ->toolTip()
+                    .contains("\nConfirm a finished design with "
+                              "NEC 2"));
 
         p.showDesign(testing::yagiDesign(5));
         giveFocus(p.row(3));
