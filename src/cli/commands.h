@@ -11,7 +11,7 @@ struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args);  // the arguments after the command's name
     const char* usage;        // "quelmar-cli calc FILE.yag [--model classic|nec] ..."
-    const char* description;  // what it does and its own options, for --help
+    std::string description;  // what it does and its own options, for --help
 };
 
 int calcCommand(const std::vector<std::string>& args);

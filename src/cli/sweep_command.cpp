@@ -1,5 +1,6 @@
 // quelmar-cli sweep: gain, front-to-back ratio and input impedance of a design over a band of 51
 // frequencies, as Calculate > Sweep computes them.
+#include "analysis/response_plots.h"
 #include "analysis/sweep_calculation.h"
 #include "cli/analysis_options.h"
 #include "cli/commands.h"
@@ -9,13 +10,15 @@ namespace quelmar::cli {
 const Command kSweepCommand{
     "sweep", sweepCommand,
     "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|both] [--segments N]\n"
-    "                 [--double] [--dbi] [--json]",
+    "                 [--double] [--dbi] [--json]\n"
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "sweep computes the design at 51 frequencies from --from to --to MHz, as Calculate > Sweep\n"
     "does, and prints the forward gain, the front-to-back ratio and the input impedance at each\n"
     "(with the NEC 2 engine also the efficiency).\n"
     "  --model M      classic (default), nec (one engine run for the band) or both\n"
     "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
-    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n"};
+    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n" +
+        std::string(kPlotFileHelp)};
 
 int sweepCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
@@ -62,7 +65,7 @@ int sweepCommand(const std::vector<std::string>& args) {
                            {"efficiency_percent", "Eff. %", &s.necEfficiencyCurve}}});
     }
     printCurves(s, models, options.common.json);
-    return kExitOk;
+    return writePlotFiles(session, options, sweepPlotPicture(session));
 }
 
 }  // namespace quelmar::cli

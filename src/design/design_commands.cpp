@@ -81,6 +81,12 @@ std::string chooseCsvExportFile(Session& session) {
                       ".csv");
 }
 
+std::string choosePictureFile(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Save Picture",
+                      {{"SVG pictures (*.svg)", "*.svg"}, {"PNG pictures (*.png)", "*.png"}},
+                      ".svg");
+}
+
 std::string chooseNecDeckToImport(Session& session) {
     return askForFile(session, FileDialogKind::Open, "Import a NEC deck ...",
                       {{"Nec files (*.nec)", "*.nec"},

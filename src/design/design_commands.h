@@ -16,11 +16,13 @@ inline constexpr const char* kInsufficientData = "Insufficient Data";
 inline constexpr const char* kNotDesignFile = "Not a QUELMAR file try again. ";
 inline constexpr const char* kFileNotSaved = " *** ERROR FILE NOT SAVED ";
 
-// The four file dialogs of the program.
+// The file dialogs of the program.
 std::string chooseDesignToOpen(Session& session);
 std::string chooseDesignToSave(Session& session);
 std::string chooseNecExportFile(Session& session);
 std::string chooseCsvExportFile(Session& session);
+// A plot's picture: an SVG or PNG file.
+std::string choosePictureFile(Session& session);
 // The dialog of File > Import NEC Deck...
 std::string chooseNecDeckToImport(Session& session);
 

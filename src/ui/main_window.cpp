@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "analysis/calculation_driver.h"
+#include "analysis/plot_commands.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
 #include "design/recent_files.h"
@@ -68,6 +69,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
     buildControls();
     buildMenus();
     ui_.setOwner(this, [this] { showDesign(); });
+    ui_.setSession(&session_);
     setFixedSize(sizeHint());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -76,6 +78,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
 
 Quelmar5::~Quelmar5() {
     ui_.setOwner(nullptr, {});
+    ui_.setSession(nullptr);
 }
 
 void Quelmar5::buildControls() {
@@ -211,9 +214,9 @@ void Quelmar5::buildMenus() {
 
     QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
     addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
-    addEntry(calculate, "&Pattern", "patternmenu", {});
-    addEntry(calculate, "&Sweep", "Sweepmenu", {});
-    addEntry(calculate, "&Overall", "overallmenu", {});
+    addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
+    addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
+    addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
     // AutoForm is built afresh for every command, so its list holds each element once.
     auto autoOptimiser = [this](void (*command)(Session&, AutoFormDialog&)) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "analysis/pattern_calculation.h"
+#include "analysis/plot_export.h"
+#include "design/design_commands.h"
 #include "design/design_file.h"
 #include "design/number_forms.h"
 #include "optimise/single_goal.h"
@@ -173,6 +176,58 @@ TEST_F(Cli, PatternSweepAndOverall) {
     EXPECT_EQ(refused.err, "Spacings  2 and  3 are the same, this is not allowed. !\n");
 }
 
+// Width and height from a PNG file's header.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    auto number = [&](size_t at) {
+        unsigned value = 0;
+        for (size_t i = at; i < at + 4 && i < bytes.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+TEST_F(Cli, PlotFilesAsThePlotWindowWritesThem) {
+    const std::string path = design("three.yag", 3);
+    const std::string csv = dir.file("pattern.csv");
+    const std::string svg = dir.file("pattern.svg");
+    const std::string png = dir.file("pattern.png");
+    CliRun pattern = run("pattern '" + path + "' --plane H --style linear --csv '" + csv +
+                         "' --svg '" + svg + "' --png '" + png + "'");
+    EXPECT_EQ(pattern.exitCode, 0) << pattern.err;
+    EXPECT_EQ(pattern.err, "");  // Qt says nothing of its own
+
+    testing::TestSession t;
+    ASSERT_TRUE(openDesignFile(t.session, path));
+    t.session.options.patternPlanes = 1;
+    ASSERT_TRUE(computeClassicPattern(t.session));
+    EXPECT_EQ(readFileText(csv), plotCsvText(t.session, "LINEAR"));
+
+    const std::string picture = readFileText(svg);
+    EXPECT_NE(picture.find("<title>Linear Pattern Plot</title>"), std::string::npos);
+    EXPECT_NE(picture.find("H FIELD PATTERN</text>"), std::string::npos);
+    const std::string bitmap = readFileText(png);
+    EXPECT_EQ(bitmap.substr(1, 3), "PNG");
+    EXPECT_EQ(pngSize(bitmap), (std::pair<unsigned, unsigned>{1218, 818}));
+
+    const std::string sweepCsv = dir.file("sweep.csv");
+    CliRun sweep = run("sweep '" + path + "' --from 290 --to 310 --csv '" + sweepCsv + "'");
+    EXPECT_EQ(sweep.exitCode, 0) << sweep.err;
+    const std::string sweepText = readFileText(sweepCsv);
+    EXPECT_EQ(sweepText.substr(0, sweepText.find("\r\n")),
+              "Quelmar Version 5.2 Pellicor QZ9LUM ,,,,,,,,,");
+    EXPECT_EQ(std::count(sweepText.begin(), sweepText.end(), '\n'), 5 + 51);
+
+    // A file that cannot be written: the message, exit code 3, and the other files still come.
+    const std::string overallPng = dir.file("overall.png");
+    const std::string nowhere = dir.file("no such folder/overall.csv");
+    CliRun overall = run("overall '" + path + "' --from 290 --to 310 --line-impedance 50 --csv '" +
+                         nowhere + "' --png '" + overallPng + "'");
+    EXPECT_EQ(overall.exitCode, 3);
+    EXPECT_EQ(overall.err, "The file " + nowhere + " cannot be written.\n");
+    EXPECT_EQ(pngSize(readFileText(overallPng)), (std::pair<unsigned, unsigned>{1218, 818}));
+}
+
 TEST_F(Cli, OptimisesAsTheDesktopProgramDoes) {
     // The same searches in this process give the figures the front end must print.
     auto search = [](OptimiseRequest request, DesignRecord design) {
@@ -246,6 +301,9 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"sweep x.yag --from -1 --to 144", 2, "quelmar-cli: --from needs a frequency in MHz"},
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
+        {"pattern x.yag --style round", 2,
+         "quelmar-cli: --style needs polar-log, polar-linear or linear"},
+        {"sweep x.yag --from 1 --to 2 --csv", 2, "quelmar-cli: --csv needs a file name"},
         {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
         {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},
         {"optimise gain x.yag --plane E", 2,

@@ -23,6 +23,7 @@
 #include "design/design_commands.h"
 #include "design/design_file.h"
 #include "session.h"
+#include "support/modal_windows.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
 #include "ui/auto_form.h"
@@ -36,47 +37,10 @@
 namespace quelmar::ui {
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-
-// The offscreen platform warns about every window it cannot place; nothing else is silenced.
-void filterPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (message.contains("This plugin does not support")) return;
-    previousHandler(type, context, message);
-}
-
-// Acts on the next modal window of type T once it is open. Whatever is still open after five
-// seconds is closed, so a test that goes wrong fails instead of hanging. Never assert inside
-// act: record what is seen and check it afterwards.
-template <typename T>
-void whenModal(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-            return;
-        }
-        if ((*waited += 10) > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialog->reject();
-            }
-        }
-    });
-    timer->start(10);
-}
-
-// Answers the next message box with the given button and records its text.
-void answerMessage(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok) {
-    whenModal<QMessageBox>([text, button](QMessageBox* box) {
-        *text = box->text();
-        box->button(button)->click();
-    });
-}
+using testing::answerMessage;
+using testing::filterPlatformWarnings;
+using testing::previousHandler;
+using testing::whenModal;
 
 void giveFocus(QWidget* widget) {
     QApplication::setActiveWindow(widget->window());
@@ -155,8 +119,8 @@ class MainWindowTest : public QObject {
             "Exitmenu=E&xit",
             "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
-            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
-            "overallmenu=&Overall (off), automenu=&Auto Optimise",
+            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern, Sweepmenu=&Sweep, "
+            "overallmenu=&Overall, automenu=&Auto Optimise",
             "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
             "Owait=&OWA Overall (off), resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
