@@ -51,7 +51,7 @@ bool printWindowImage(QWidget* window) {
     painter.scale(scale, scale);
     // The widgets paint themselves on the printer, the picture through the renderer: sharp at the
     // printer's resolution.
-    window->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    window->render(&painter);
     painter.end();
     return true;
 }
@@ -161,12 +161,12 @@ Matchme::Matchme(UserInterface& ui, QWidget* owner)
     QPushButton* command1 = button("OK", "Command1", 5640);
     command3->setDefault(true);
     connect(command2, &QPushButton::clicked, this, &Matchme::reject);
-    connect(command3, &QPushButton::clicked, this, [this] {
-        takeFocusedField();
+    connect(command3, &QPushButton::clicked, this, [this, command3] {
+        takeFocusedField(command3);
         forward(&MatcherModel::calculate);
     });
-    connect(command1, &QPushButton::clicked, this, [this] {
-        takeFocusedField();
+    connect(command1, &QPushButton::clicked, this, [this, command1] {
+        takeFocusedField(command1);
         forward(&MatcherModel::ok);
     });
 
@@ -220,9 +220,13 @@ void Matchme::showModel() {
     if (m.closed()) done(QDialog::Accepted);
 }
 
-void Matchme::takeFocusedField() {
+void Matchme::takeFocusedField(QPushButton* pressed) {
     for (int i = 0; i < kMatcherFieldCount; ++i) {
-        if (fields_[i]->hasFocus() && model_) model_->leaveField(i, fromQt(fields_[i]->text()));
+        if (!fields_[i]->hasFocus()) continue;
+        if (model_) model_->leaveField(i, fromQt(fields_[i]->text()));
+        // The focus moves to the button as a click would have moved it: the field has been left,
+        // and the adjust button shown by Calculate is not hidden again by the first click on it.
+        pressed->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -57,9 +57,9 @@ class Matchme : public QDialog, public MatcherDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Gives the model the field that has the focus, as if the focus had left it (Enter presses
-    // Calculate without moving the focus).
-    void takeFocusedField();
+    // Before a button's command: gives the model the field that has the focus and moves the
+    // focus to the button (Enter presses the default button without moving the focus).
+    void takeFocusedField(QPushButton* pressed);
     // Runs an event of the model and shows the model again; closes the window once the model is
     // closed.
     template <typename Event>

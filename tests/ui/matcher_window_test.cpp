@@ -92,6 +92,7 @@ class MatcherWindowTest : public QObject {
             seen.inkBefore = inkOf(window->picture());
             // A new feed line typed into its field, then Enter, which presses Calculate.
             auto* line = window->findChild<QLineEdit*>("Text1(0)");
+            QApplication::setActiveWindow(window);
             line->setFocus(Qt::OtherFocusReason);
             line->selectAll();
             QTest::keyClicks(line, "75");
@@ -125,19 +126,31 @@ class MatcherWindowTest : public QObject {
             bool adjustShown = false;
             float retuned = 0;
             bool adjustShownAfter = true;
+            float spacing = 0;
+            bool focusInField = true;
         } seen;
         Program* p = &program;
         whenModal<Matchme>([&seen, p](Matchme* window) {
-            window->findChild<QPushButton*>("Command3")->click();
+            // Enter in a field calculates; one click on the adjust button then retunes.
+            auto* spacing = window->findChild<QLineEdit*>("Text1(2)");
+            QApplication::setActiveWindow(window);
+            spacing->setFocus(Qt::OtherFocusReason);
+            spacing->selectAll();
+            QTest::keyClicks(spacing, "0.05");
+            QTest::keyClick(spacing, Qt::Key_Return);
+            seen.spacing = p->session.design.matchParam2;
+            seen.focusInField = spacing->hasFocus();
             auto* adjust = window->findChild<QPushButton*>("Command4");
             seen.adjustShown = adjust->isVisible();
-            adjust->click();
+            QTest::mouseClick(adjust, Qt::LeftButton);
             seen.retuned = p->session.design.elementLength[2];
             seen.adjustShownAfter = adjust->isVisible();
             QTest::keyClick(window, Qt::Key_Escape);
         });
         program.window.findChild<QAction*>("hairmenu")->trigger();
 
+        QCOMPARE(seen.spacing, 0.05f);
+        QVERIFY(!seen.focusInField);
         QVERIFY(seen.adjustShown);
         QVERIFY(seen.retuned != 0.96f);
         QVERIFY(!seen.adjustShownAfter);
