@@ -1,6 +1,6 @@
 #include "matching/match_schematics.h"
 
-#include <cmath>
+#include <vector>
 
 #include "design/design_record.h"
 #include "design/number_forms.h"
@@ -86,8 +86,6 @@ constexpr double kShortFeedEnd = 2000;   // split elements and the hairpin
 constexpr double kLongFeedEnd = 2250;    // the rod kinds, whose feed lines carry capacitors
 // Open arrowheads: two strokes at 45 degrees, this far along each axis.
 constexpr double kArrow = 75;
-
-enum class Picture { Capacitor, Inductor, Hairpin, Folded, Tee, Gamma, Omega, Direct };
 
 class Schematic {
   public:
