@@ -19,6 +19,8 @@
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
 #include "editing/undo_history.h"
+#include "matching/match_schematics.h"
+#include "matching/matcher_model.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_import.h"
@@ -30,6 +32,7 @@
 #include "ui/auto_form.h"
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
+#include "ui/matcher_window.h"
 #include "ui/options_dialog.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
@@ -243,19 +246,26 @@ void Quelmar5::buildMenus() {
 
     QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
     QMenu* match = menu(toolbox, "&Match", "matchmenu");
+    // The matcher window is built afresh for every opening, on the kind with this option index.
+    auto matcher = [this](int index) {
+        return undoable("Match", [this, index] {
+            Matchme window(session_.ui, this);
+            openMatcher(session_, window, index);
+        });
+    };
     QMenu* gamma = menu(match, "&Gamma", "gammamenu");
-    addEntry(gamma, "Gamma &No C", "gammanocmenu", {});
-    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", {});
+    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
+    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
     QMenu* tee = menu(match, "&Tee", "teemenu");
-    addEntry(tee, "Tee &No C", "teenocmenu", {});
-    addEntry(tee, "&Tee With C", "Teewcmenu", {});
-    addEntry(match, "&Folded", "foldedmatchmenu", {});
-    addEntry(match, "&Hairpin", "hairmenu", {});
-    addEntry(match, "&Omega", "omegamenu", {});
-    addEntry(match, "Discrete &L", "lmatchmenu", {});
-    addEntry(match, "Discrete &C", "CMatchmenu", {});
+    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
+    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
+    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
+    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex("HAIRPIN")));
+    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex("OMEGA")));
+    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex("IND")));
+    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex("CAP")));
     addSeparator(match, "dummy5");
-    addEntry(match, "&Direct Connection", "Nomatchmenu", {});
+    addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
     addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
     QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
     addEntry(effective, "&Rectangular", "rectangularmenu",

@@ -126,11 +126,11 @@ class MainWindowTest : public QObject {
             "Owait=&OWA Overall (off), resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
-            "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
-            "hairmenu=&Hairpin (off), omegamenu=&Omega (off), lmatchmenu=Discrete &L (off), "
-            "CMatchmenu=Discrete &C (off), dummy5=-, Nomatchmenu=&Direct Connection (off)",
-            "gammamenu: gammanocmenu=Gamma &No C (off), GAMMAWCmenu=&Gamma With C (off)",
-            "teemenu: teenocmenu=Tee &No C (off), Teewcmenu=&Tee With C (off)",
+            "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded, "
+            "hairmenu=&Hairpin, omegamenu=&Omega, lmatchmenu=Discrete &L, "
+            "CMatchmenu=Discrete &C, dummy5=-, Nomatchmenu=&Direct Connection",
+            "gammamenu: gammanocmenu=Gamma &No C, GAMMAWCmenu=&Gamma With C",
+            "teemenu: teenocmenu=Tee &No C, Teewcmenu=&Tee With C",
             "effectivemenu: rectangularmenu=&Rectangular, lshapedmenu=&Lshaped, "
             "foldedeffmenu=&Folded",
             "helpmenu: helpdmenu=&Help, dum3=-, aboutmenu=&About",
