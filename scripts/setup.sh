@@ -6,7 +6,8 @@ set -euo pipefail
 QUELMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUELMAR_BUILD=${QUELMAR_BUILD:-$QUELMAR_ROOT/build}
 QUELMAR_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nec2c
-    qt6-base-dev fonts-dejavu-core fonts-liberation)
+    dpkg-dev file
+    qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation)
 
 quelmar_install_packages() {
     local missing=()

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/pattern_state.h"
 #include "analysis/sweep_state.h"
@@ -10,6 +11,7 @@
 #include "design/design_record.h"
 #include "design/number_forms.h"
 #include "design/program_options.h"
+#include "editing/undo_history.h"
 #include "optimise/genetic_state.h"
 #include "user_interface.h"
 
@@ -20,8 +22,12 @@ struct Session {
 
     DesignRecord design = startUpDesign();
     bool designDirty = false;
-    std::string appDir;  // the program's directory, with a trailing '/'
+    UndoHistory history;   // Edit > Undo and Redo
+    std::string appDir;    // the program's directory, with a trailing '/': lumnec2 is there
+    std::string dataDir;   // the program's own files (options, recent files, ...); empty: appDir
+    std::string shareDir;  // the help text; empty: appDir
     ProgramOptions options;
+    std::vector<std::string> recentFiles;  // the designs opened or saved last, newest first
     ClassicState classic;
     PatternState patterns;
     SweepState sweep;
@@ -29,6 +35,11 @@ struct Session {
     bool engineRunning = false;  // while true, no other command may start
     UserInterface& ui;
     std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports
+
+    // Where the options, the recent files, "quelmar.gen" and the last engine deck live.
+    const std::string& ownFilesDir() const { return dataDir.empty() ? appDir : dataDir; }
+    // Where the help text lives.
+    const std::string& sharedFilesDir() const { return shareDir.empty() ? appDir : shareDir; }
 };
 
 }  // namespace quelmar

@@ -1,7 +1,7 @@
 // Everything the core needs from a person or from the platform: message boxes, input prompts,
-// file dialogs, the display, the busy cursor, the clipboard and the printer. The desktop
-// program implements it with Qt widgets, the batch front end with standard error, and the tests
-// with a scripted fake.
+// file dialogs, the display, the busy cursor, the clipboard, the printer and the plot window. The
+// desktop program implements it with Qt widgets, the batch front end with standard error, and the
+// tests with a scripted fake.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace quelmar {
+
+struct PlotPicture;
 
 inline constexpr const char* kProgramName = "Quelmar";
 inline constexpr const char* kProgramCaption = "Quelmar V5.2";
@@ -64,6 +66,10 @@ class UserInterface {
     virtual void setClipboardText(const std::string& text) = 0;
     // Prints the lines on one document at the given font size.
     virtual void printLines(const std::vector<std::string>& lines, int pointSize) = 0;
+
+    // Shows a drawn plot in the Plot window and returns once the user has closed it; a front end
+    // without windows shows nothing.
+    virtual void showPlot(const PlotPicture& plot) { (void)plot; }
 
     // A message box with only an OK button and the program's name as title.
     void message(const std::string& text) { messageBox(text, MessageButtons::Ok, ""); }

@@ -1,8 +1,8 @@
-# Fails when a source file of the core (src/ outside ui/ and app/) includes a Qt header.
+# Fails when a source file of the core (src/ outside ui/, app/ and render/) includes a Qt header.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(source ${sources})
-    if(source MATCHES "/src/(ui|app)/")
+    if(source MATCHES "/src/(ui|app|render)/")
         continue()
     endif()
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")

@@ -89,7 +89,118 @@ bool isFinite(Complex<T> z) {
 }
 
 template <typename T>
-using ImpedanceOf = std::conditional_t<std::is_same_v<T, float>, ImpedanceSingle, ImpedanceDouble>;
+using ElementTableOf =
+    std::conditional_t<std::is_same_v<T, float>, ElementTableSingle, ElementTableDouble>;
+
+// The working copy of the impedance matrix that the factorisation replaces by U, row-major
+// (element i in row and column i - 1), its real and imaginary parts apart so that the update of
+// a row runs over contiguous numbers. The factorisation updates whole blocks of columns: row r
+// is used from the start of the block that holds column r to the end of the block that holds
+// column n - 1. Only the upper triangle is meaningful; the other numbers used start at 0.
+template <typename T>
+constexpr int kColumnBlock = 16 / sizeof(T);  // as many as one vector register holds
+static_assert(kMaxElements % kColumnBlock<float> == 0 && kMaxElements % kColumnBlock<double> == 0);
+
+template <typename T>
+struct WorkingMatrix {
+    T re[kMaxElements][kMaxElements];
+    T im[kMaxElements][kMaxElements];
+};
+
+// The working copy of the solution's packed matrix, in precision T.
+template <typename T>
+void load(const ClassicSolution& solution, int n, WorkingMatrix<T>& w) {
+    const int columnsUsed = (n + kColumnBlock<T> - 1) / kColumnBlock<T> * kColumnBlock<T>;
+    for (int row = 0, slot = 1; row < n; ++row) {
+        for (int column = row - row % kColumnBlock<T>; column < columnsUsed; ++column) {
+            w.re[row][column] = 0;
+            w.im[row][column] = 0;
+        }
+        for (int column = row; column < n; ++column, ++slot) {
+            w.re[row][column] = static_cast<T>(solution.zMatrixRe[slot]);
+            w.im[row][column] = static_cast<T>(solution.zMatrixIm[slot]);
+        }
+    }
+}
+
+// Z = U^T U (complex symmetric, no conjugation, no pivoting), in place. Each entry of U is
+// Z minus the products of the rows above it, taken in the order of those rows, then divided by
+// the pivot; here each finished row is taken out of every row below it at once, which keeps
+// that order and lets a whole row be updated in one pass. pivotModulusSquared[d] keeps
+// |U_dd|^2 for the divisions. False for a pivot of 0 or one too large.
+template <typename T>
+bool factorise(WorkingMatrix<T>& w, int n, std::array<T, kMaxElements>& pivotModulusSquared) {
+    for (int d = 0; d < n; ++d) {
+        const Complex<T> pivot = principalRoot(Complex<T>{w.re[d][d], w.im[d][d]});
+        const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
+        if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) return false;
+        pivotModulusSquared[d] = modulusSquared;
+        T rowRe[kMaxElements] = {};
+        T rowIm[kMaxElements] = {};
+        rowRe[d] = pivot.re;
+        rowIm[d] = pivot.im;
+        for (int i = d + 1; i < n; ++i) {
+            const Complex<T> entry =
+                over(Complex<T>{w.re[d][i], w.im[d][i]}, pivot, modulusSquared);
+            rowRe[i] = entry.re;
+            rowIm[i] = entry.im;
+        }
+        for (int i = d; i < n; ++i) {
+            w.re[d][i] = rowRe[i];
+            w.im[d][i] = rowIm[i];
+        }
+        // Row e, e > d, loses U_de U_di in each column i >= e; the update runs over the whole
+        // blocks of columns that hold those, the columns outside them being of no account.
+        for (int e = d + 1; e < n; ++e) {
+            const T aRe = rowRe[e];
+            const T aIm = rowIm[e];
+            T* targetRe = w.re[e];
+            T* targetIm = w.im[e];
+            for (int block = e - e % kColumnBlock<T>; block < n; block += kColumnBlock<T>) {
+                for (int i = block; i < block + kColumnBlock<T>; ++i) {
+                    const T productRe = aRe * rowRe[i] - aIm * rowIm[i];
+                    const T productIm = aRe * rowIm[i] + aIm * rowRe[i];
+                    targetRe[i] = targetRe[i] - productRe;
+                    targetIm[i] = targetIm[i] - productIm;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The currents for 1 V on element 2 from the factor: forward substitution U^T y = V, then
+// back substitution U I = y, both in current (slot i for element i).
+template <typename T>
+void solveFactorised(const WorkingMatrix<T>& w, int n,
+                     const std::array<T, kMaxElements>& pivotModulusSquared,
+                     std::array<Complex<T>, kElementSlots>& current) {
+    // y_l = (V_l - sum over m < l of U_ml y_m) / U_ll, the sum in the order of m: each y_m,
+    // once known, is taken out of every later right-hand side at once.
+    T sumRe[kMaxElements] = {};
+    T sumIm[kMaxElements] = {};
+    sumRe[1] = 1;
+    for (int m = 0; m < n; ++m) {
+        const Complex<T> y = over(Complex<T>{sumRe[m], sumIm[m]},
+                                  Complex<T>{w.re[m][m], w.im[m][m]}, pivotModulusSquared[m]);
+        current[m + 1] = y;
+        for (int l = m + 1; l < n; ++l) {
+            const T productRe = w.re[m][l] * y.re - w.im[m][l] * y.im;
+            const T productIm = w.re[m][l] * y.im + w.im[m][l] * y.re;
+            sumRe[l] = sumRe[l] - productRe;
+            sumIm[l] = sumIm[l] - productIm;
+        }
+    }
+    // I_h = (y_h - sum over m > h of U_hm I_m) / U_hh, the sum in rising m.
+    for (int h = n - 1; h >= 0; --h) {
+        Complex<T> sum = current[h + 1];
+        for (int m = h + 1; m < n; ++m) {
+            const Complex<T> product = times(Complex<T>{w.re[h][m], w.im[h][m]}, current[m + 1]);
+            sum = {sum.re - product.re, sum.im - product.im};
+        }
+        current[h + 1] = over(sum, Complex<T>{w.re[h][h], w.im[h][h]}, pivotModulusSquared[h]);
+    }
+}
 
 // The whole calculation in precision T. Fills the matrix, the currents and the figures of the
 // solution, or sets its refusal.
@@ -99,102 +210,39 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     const double k = design.frequencyMHz * kTwoPiOverSpeedOfLight;
     solution.waveNumber = k;
 
-    // What every element contributes more than once: half-length, radius, sin and cos of k h.
-    std::array<T, kElementSlots> half{};
-    std::array<T, kElementSlots> sinKh{};
-    std::array<T, kElementSlots> cosKh{};
+    // What every element contributes more than once: its half-length h, radius, position,
+    // sin(k h), cos(k h) and sin(k h / 2).
+    ElementTableOf<T> elements;
     for (int i = 1; i <= n; ++i) {
-        half[i] = static_cast<T>(design.elementLength[i]) / 2;
-        sinKh[i] = sinOf<T>(k * half[i]);
-        cosKh[i] = cosOf<T>(k * half[i]);
-        if (std::abs(sinKh[i]) < kSmallestSinKh) {
+        setElement(elements, i, static_cast<T>(design.elementLength[i]) / 2,
+                   static_cast<T>(design.elementDiameter[i]) / 2,
+                   static_cast<T>(design.elementSpacing[i]), k);
+        if (std::abs(elements.sinKh[i]) < kSmallestSinKh) {
             // Near a whole number of wavelengths, 0 included.
             solution.refusal =
-                k * half[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
+                k * elements.h[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
             return;
         }
     }
 
-    // The packed upper triangle; row i starts after slot rowBase[i].
-    std::array<int, kElementSlots> rowBase{};
-    for (int i = 1; i <= n; ++i)
-        rowBase[i] = packedIndex(i, 0, n);
-
-    auto store = [&](int slot, ImpedanceOf<T> z) {
-        solution.zMatrixRe[slot] = z.r;
-        solution.zMatrixIm[slot] = z.x;
-        return std::isfinite(z.r) && std::isfinite(z.x);
-    };
-    for (int i = 1; i <= n; ++i) {
-        const T radius = static_cast<T>(design.elementDiameter[i]) / 2;
-        if (!store(rowBase[i] + i, selfImpedance(sinKh[i], cosKh[i], half[i], radius, k))) {
+    fillImpedanceMatrix(elements, n, k, solution.zMatrixRe.data(), solution.zMatrixIm.data());
+    const int slots = packedIndex(n, n, n);
+    for (int s = 1; s <= slots; ++s) {
+        if (!std::isfinite(solution.zMatrixRe[s]) || !std::isfinite(solution.zMatrixIm[s])) {
             solution.refusal = refusal::outOfRange();
             return;
         }
     }
-    for (int i = 1; i <= n; ++i) {
-        for (int j = i + 1; j <= n; ++j) {
-            const T distance =
-                static_cast<T>(design.elementSpacing[j]) - static_cast<T>(design.elementSpacing[i]);
-            if (!store(rowBase[i] + j, mutualImpedance(half[i], half[j], distance, k))) {
-                solution.refusal = refusal::outOfRange();
-                return;
-            }
-        }
-    }
 
-    // Z = U^T U (complex symmetric, no conjugation, no pivoting), in place in a working copy.
-    // pivotModulusSquared[d] keeps |U_dd|^2 for the divisions.
-    std::array<Complex<T>, kPackedSlots> u{};
-    const int slots = packedIndex(n, n, n);
-    for (int s = 1; s <= slots; ++s) {
-        u[s] = {static_cast<T>(solution.zMatrixRe[s]), static_cast<T>(solution.zMatrixIm[s])};
+    WorkingMatrix<T> w;
+    load(solution, n, w);
+    std::array<T, kMaxElements> pivotModulusSquared{};
+    if (!factorise(w, n, pivotModulusSquared)) {
+        solution.refusal = refusal::singularMatrix();
+        return;
     }
-    std::array<T, kElementSlots> pivotModulusSquared{};
-    for (int d = 1; d <= n; ++d) {
-        Complex<T> p = u[rowBase[d] + d];
-        for (int l = 1; l < d; ++l) {
-            const Complex<T> square = times(u[rowBase[l] + d], u[rowBase[l] + d]);
-            p = {p.re - square.re, p.im - square.im};
-        }
-        const Complex<T> pivot = principalRoot(p);
-        const T modulusSquared = pivot.re * pivot.re + pivot.im * pivot.im;
-        if (!(modulusSquared > 0) || !std::isfinite(modulusSquared)) {
-            solution.refusal = refusal::singularMatrix();
-            return;
-        }
-        u[rowBase[d] + d] = pivot;
-        pivotModulusSquared[d] = modulusSquared;
-        for (int i = d + 1; i <= n; ++i) {
-            Complex<T> sum = u[rowBase[d] + i];
-            for (int l = 1; l < d; ++l) {
-                const Complex<T> product = times(u[rowBase[l] + d], u[rowBase[l] + i]);
-                sum = {sum.re - product.re, sum.im - product.im};
-            }
-            u[rowBase[d] + i] = over(sum, pivot, modulusSquared);
-        }
-    }
-
-    // 1 V on element 2, none elsewhere. Forward substitution U^T y = V, then back
-    // substitution U I = y, both in the current array.
     std::array<Complex<T>, kElementSlots> current{};
-    current[2] = {1, 0};
-    for (int l = 1; l <= n; ++l) {
-        Complex<T> sum = current[l];
-        for (int m = 1; m < l; ++m) {
-            const Complex<T> product = times(u[rowBase[m] + l], current[m]);
-            sum = {sum.re - product.re, sum.im - product.im};
-        }
-        current[l] = over(sum, u[rowBase[l] + l], pivotModulusSquared[l]);
-    }
-    for (int h = n; h >= 1; --h) {
-        Complex<T> sum = current[h];
-        for (int m = h + 1; m <= n; ++m) {
-            const Complex<T> product = times(u[rowBase[h] + m], current[m]);
-            sum = {sum.re - product.re, sum.im - product.im};
-        }
-        current[h] = over(sum, u[rowBase[h] + h], pivotModulusSquared[h]);
-    }
+    solveFactorised(w, n, pivotModulusSquared, current);
     for (int i = 1; i <= n; ++i) {
         if (!isFinite(current[i])) {
             solution.refusal = refusal::outOfRange();
@@ -221,7 +269,7 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     Complex<T> forward;
     Complex<T> backward;
     for (int i = 1; i <= n; ++i) {
-        const T weight = 1 - cosKh[i];  // 1 - cos(k L / 2)
+        const T weight = 1 - elements.cosKh[i];  // 1 - cos(k L / 2)
         const double phase = k * design.elementSpacing[i];
         const T cosPhase = cosOf<T>(phase);
         const T sinPhase = sinOf<T>(phase);

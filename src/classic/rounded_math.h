@@ -23,4 +23,9 @@ T logOf(double x) {
     return static_cast<T>(std::log(x));
 }
 
+// sinOf<T>(x[i]) into sines[i] and cosOf<T>(x[i]) into cosines[i], for i < count: the same
+// numbers, bit for bit, found faster for many arguments at once.
+void sinCosOf(const double* x, int count, float* sines, float* cosines);
+void sinCosOf(const double* x, int count, double* sines, double* cosines);
+
 }  // namespace quelmar::rounded

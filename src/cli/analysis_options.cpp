@@ -5,8 +5,11 @@
 #include <cmath>
 #include <iostream>
 
+#include "analysis/plot_export.h"
 #include "design/design_commands.h"
 #include "design/number_forms.h"
+#include "nec/nec_deck.h"
+#include "render/picture_files.h"
 
 namespace quelmar::cli {
 
@@ -24,6 +27,17 @@ OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i
         }
         problem = "--model needs classic, nec or both";
         return OptionResult::Usage;
+    }
+    if (arg == "--csv" || arg == "--svg" || arg == "--png") {
+        if (!hasValue || args[i + 1].empty()) {
+            problem = arg + " needs a file name";
+            return OptionResult::Usage;
+        }
+        auto& path = arg == "--csv"   ? options.csvPath
+                     : arg == "--svg" ? options.svgPath
+                                      : options.pngPath;
+        path = args[++i];
+        return OptionResult::Taken;
     }
     if (takesBand && (arg == "--from" || arg == "--to")) {
         auto value = hasValue ? parsePositive(args[++i]) : std::nullopt;
@@ -56,6 +70,26 @@ bool loadDesign(Session& session, const AnalysisOptions& options) {
     session.options.patternCalcModel = options.model;
     session.options.sweepCalcModel = options.model;
     return openDesignFile(session, *options.common.designPath);
+}
+
+int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot,
+                   const std::vector<ExtraSvg>& extraSvgs) {
+    bool written = true;
+    if (options.csvPath) written = exportPlotCsv(session, plot.tag, *options.csvPath) && written;
+    if (!options.svgPath && !options.pngPath && extraSvgs.empty()) {
+        return written ? kExitOk : kExitFile;
+    }
+    render::OffscreenGui gui;
+    auto write = [&](const PlotPicture& picture, PictureFormat format, const std::string& path) {
+        if (render::writePictureFile(picture, format, path)) return;
+        session.ui.message(cannotWriteFileMessage(path));
+        written = false;
+    };
+    if (options.svgPath) write(plot, PictureFormat::Svg, *options.svgPath);
+    if (options.pngPath) write(plot, PictureFormat::Png, *options.pngPath);
+    for (const ExtraSvg& extra : extraSvgs)
+        write(extra.plot, PictureFormat::Svg, extra.path);
+    return written ? kExitOk : kExitFile;
 }
 
 bool runsClassic(const AnalysisOptions& options) {

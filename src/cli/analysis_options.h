@@ -9,6 +9,7 @@
 
 #include "analysis/sweep_state.h"
 #include "cli/cli_support.h"
+#include "drawing/plot_picture.h"
 
 namespace quelmar::cli {
 
@@ -17,10 +18,14 @@ struct AnalysisOptions {
     int16_t model = 0;  // as the options' pattern and sweep models: 0 Classic, 1 NEC 2, 2 both
     std::optional<float> fromMHz;
     std::optional<float> toMHz;
+    // The files of the plot window: its CSV export and the picture as SVG and as PNG.
+    std::optional<std::string> csvPath;
+    std::optional<std::string> svgPath;
+    std::optional<std::string> pngPath;
 };
 
-// Takes args[i] (and its value) when it is a common option, --model classic|nec|both, or, when
-// takesBand, --from MHZ or --to MHZ.
+// Takes args[i] (and its value) when it is a common option, --model classic|nec|both,
+// --csv, --svg or --png with a file, or, when takesBand, --from MHZ or --to MHZ.
 OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i,
                                  AnalysisOptions& options, bool takesBand, std::string& problem);
 
@@ -33,6 +38,25 @@ std::optional<std::string> bandProblem(const AnalysisOptions& options);
 // Applies the common options and loads the design file; false (with the reason on standard error)
 // when the file cannot be read.
 bool loadDesign(Session& session, const AnalysisOptions& options);
+
+// Writes the files the options ask for from the plot that the desktop program would show: the
+// CSV export of its kind, and the picture (through Qt, offscreen, only when a picture is asked
+// for). A file that cannot be written gets the program's message; kExitFile then, once every
+// file has been tried, else kExitOk.
+// Further pictures written as SVG beside them (the sweep's Smith chart) count the same way.
+struct ExtraSvg {
+    PlotPicture plot;
+    std::string path;
+};
+int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot,
+                   const std::vector<ExtraSvg>& extraSvgs = {});
+
+// The help lines of --csv, --svg and --png.
+inline constexpr const char* kPlotFileHelp =
+    "  --csv OUT.csv  write the numbers behind the plot, as the plot window's File > Export to\n"
+    "                 CSV does\n"
+    "  --svg OUT.svg  write the plot as an SVG picture (its texts stay text)\n"
+    "  --png OUT.png  write the plot as a PNG picture of 1218 x 818 pixels\n";
 
 bool runsClassic(const AnalysisOptions& options);
 bool runsNec(const AnalysisOptions& options);

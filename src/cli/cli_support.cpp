@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "design/file_io.h"
+#include "design/program_folders.h"
 
 namespace quelmar::cli {
 
@@ -55,8 +56,19 @@ MessageAnswer CliUi::messageBox(const std::string& text, MessageButtons buttons,
                                 const std::string&) {
     ++messagesShown;
     std::string line;
-    for (char c : text)
-        line += (c == '\r' || c == '\n') ? ' ' : c;
+    // A line break (CR LF, LF CR or either alone) becomes one blank.
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        line += ' ';
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
+            text[i + 1] != c) {
+            ++i;
+        }
+    }
     size_t first = line.find_first_not_of(' ');
     size_t last = line.find_last_not_of(' ');
     std::cerr << (first == std::string::npos ? "" : line.substr(first, last - first + 1)) << '\n';
@@ -120,7 +132,10 @@ OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,
 }
 
 void applyCommonOptions(Session& session, const CommonOptions& options) {
-    session.appDir = executableDirectory();
+    const ProgramFolders folders = locateProgramFolders(executableDirectory());
+    session.appDir = folders.appDir;
+    session.dataDir = folders.dataDir;
+    session.shareDir = folders.shareDir;
     session.options.classicPrecision = options.doublePrecision ? 1 : 0;
     session.options.gainInDbi = options.dbi ? 1 : 0;
     session.options.necSegments = options.segments;

@@ -11,7 +11,7 @@ struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args);  // the arguments after the command's name
     const char* usage;        // "quelmar-cli calc FILE.yag [--model classic|nec] ..."
-    const char* description;  // what it does and its own options, for --help
+    std::string description;  // what it does and its own options, for --help
 };
 
 int calcCommand(const std::vector<std::string>& args);
@@ -19,6 +19,9 @@ extern const Command kCalcCommand;
 
 int exportNecCommand(const std::vector<std::string>& args);
 extern const Command kExportNecCommand;
+
+int importNecCommand(const std::vector<std::string>& args);
+extern const Command kImportNecCommand;
 
 int matchCommand(const std::vector<std::string>& args);
 extern const Command kMatchCommand;

@@ -13,8 +13,8 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,  &kExportNecCommand, &kMatchCommand,    &kPatternCommand,
-    &kSweepCommand, &kOverallCommand,   &kOptimiseCommand, &kGeneticCommand,
+    &kCalcCommand,  &kExportNecCommand, &kImportNecCommand, &kMatchCommand,   &kPatternCommand,
+    &kSweepCommand, &kOverallCommand,   &kOptimiseCommand,  &kGeneticCommand,
 };
 
 constexpr const char* kCommonOptions =
@@ -30,10 +30,10 @@ Messages the desktop program would show in a message box go to standard error, o
 Exit codes:
   0  the command did its work (the design was calculated and saved, the file was written)
   1  the design or the input was refused (too few elements, spacings out of order, a design the
-     model cannot solve) or the NEC 2 engine failed
+     model cannot solve, a NEC deck that is not a Yagi) or the NEC 2 engine failed
   2  usage error
-  3  the design file cannot be read or is not a design file, or an output file cannot be
-     written
+  3  the design file or deck cannot be read or is not a design file, or an output file cannot
+     be written
 )";
 
 }  // namespace

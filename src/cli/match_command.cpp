@@ -114,7 +114,8 @@ std::vector<Line> matchLines(const DesignRecord& d, MatchKind kind) {
     return {};
 }
 
-void printMatch(const DesignRecord& d, MatchKind kind, const MatchResult& result, bool json) {
+void printMatch(const DesignRecord& d, MatchKind kind, const MatchResult& result, bool json,
+                bool adjusted) {
     const bool suggests = suggestsReactance(kind);
     if (json) {
         std::cout << "{\"match_type\": " << jsonString(d.matchType)
@@ -126,9 +127,14 @@ void printMatch(const DesignRecord& d, MatchKind kind, const MatchResult& result
                   << ", \"match_section_z0\": " << bareForm(d.matchSectionZ0)
                   << ", \"match_step_up_ratio\": " << bareForm(d.matchStepUpRatio)
                   << ", \"vswr\": " << bareForm(result.vswr) << ", \"suggested_reactance\": "
-                  << (suggests ? bareForm(result.suggestedReactance) : std::string("null"))
-                  << "}\n";
+                  << (suggests ? bareForm(result.suggestedReactance) : std::string("null"));
+        if (adjusted) std::cout << ", \"driven_length\": " << bareForm(d.elementLength[2]);
+        std::cout << "}\n";
         return;
+    }
+    if (adjusted) {
+        std::cout << "Driven element (retuned): " << patternForm(d.elementLength[2], "0.0###")
+                  << " m\n";
     }
     std::cout << "Match: " << d.matchType << '\n'
               << "Feed line: " << patternForm(d.lineImpedance, "0.0#") << " ohms\n";
@@ -148,7 +154,7 @@ void printMatch(const DesignRecord& d, MatchKind kind, const MatchResult& result
 const Command kMatchCommand{
     "match", matchCommand,
     "quelmar-cli match KIND FILE.yag [--line-impedance OHMS] [--rod-diameter M] [--spacing M]\n"
-    "                  [--c2 PF] [--double] [--dbi] [--json] [--save OUT.yag]",
+    "                  [--c2 PF] [--adjust-driver] [--double] [--dbi] [--json] [--save OUT.yag]",
     "match sizes a matching network for the design's driven element as the matcher window's\n"
     "Calculate does (with the Classic model) and prints the match it stores, the VSWR the feed\n"
     "line sees and, for capacitor, inductor, hairpin, gamma-no-c and tee-no-c, the antenna\n"
@@ -163,10 +169,14 @@ const Command kMatchCommand{
     "  --spacing M            \"Spacing(M):\", centre to centre (hairpin 0.04; others 1/70 of\n"
     "                         the driven element, moved out to clear both radii by 1 mm)\n"
     "  --c2 PF                \"C2 (pF):\", the omega's shunt capacitor (10)\n"
+    "  --adjust-driver        \"Auto Adjust Driver\" (capacitor, inductor, hairpin and\n"
+    "                         gamma-no-c): once a match is found, the driven element's length\n"
+    "                         is retuned to the suggested reactance and the match found again\n"
     "  --json         print one JSON object with the keys match_type, match_param1 to\n"
     "                 match_param5, match_section_z0, match_step_up_ratio, vswr and\n"
-    "                 suggested_reactance (null for kinds that suggest none); when no match is\n"
-    "                 found, {\"error\": the message} and exit code 1\n"
+    "                 suggested_reactance (null for kinds that suggest none), and with\n"
+    "                 --adjust-driver driven_length (m); when no match is found,\n"
+    "                 {\"error\": the message} and exit code 1\n"
     "  --save OUT.yag write the design with its new match to OUT.yag (version-5 layout)\n"};
 
 int matchCommand(const std::vector<std::string>& args) {
@@ -174,8 +184,13 @@ int matchCommand(const std::vector<std::string>& args) {
     std::optional<MatchKind> kind;
     std::optional<std::string> savePath;
     std::optional<float> lineImpedance, rodDiameter, spacing, c2;
+    bool adjustDriver = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--adjust-driver") {
+            adjustDriver = true;
+            continue;
+        }
         std::optional<float>* number = arg == "--line-impedance" ? &lineImpedance
                                        : arg == "--rod-diameter" ? &rodDiameter
                                        : arg == "--spacing"      ? &spacing
@@ -205,6 +220,10 @@ int matchCommand(const std::vector<std::string>& args) {
     }
     if (!kind) return usageError("match needs a kind and a design file");
     if (!common.designPath) return usageError("match needs a design file");
+    if (adjustDriver && !autoAdjustsDriver(*kind)) {
+        return usageError(
+            "--adjust-driver works with capacitor, inductor, hairpin and gamma-no-c only");
+    }
 
     MatchUi ui;
     Session session(ui);
@@ -219,7 +238,7 @@ int matchCommand(const std::vector<std::string>& args) {
     if (c2) d.matchParam5 = *c2;
     applyMatchFieldDefaults(d, *kind);
 
-    const MatchResult result = runMatchCalculator(session, *kind);
+    const MatchResult result = calculateWithAutoAdjust(session, *kind, adjustDriver);
     if (!result.complete) {
         if (!ui.lastMessage) {
             ui.message(
@@ -229,7 +248,7 @@ int matchCommand(const std::vector<std::string>& args) {
         if (common.json) std::cout << "{\"error\": " << jsonString(*ui.lastMessage) << "}\n";
         return kExitRefused;
     }
-    printMatch(d, *kind, result, common.json);
+    printMatch(d, *kind, result, common.json, adjustDriver);
     if (savePath && !saveDesignToFile(session, *savePath)) return kExitFile;
     return kExitOk;
 }

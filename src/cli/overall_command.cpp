@@ -1,5 +1,6 @@
 // quelmar-cli overall: the VSWR on the feed line through the design's match and the gain left
 // after the mismatch loss, over a band of 51 frequencies, as Calculate > Overall computes them.
+#include "analysis/response_plots.h"
 #include "analysis/sweep_calculation.h"
 #include "cli/analysis_options.h"
 #include "cli/commands.h"
@@ -9,7 +10,8 @@ namespace quelmar::cli {
 const Command kOverallCommand{
     "overall", overallCommand,
     "quelmar-cli overall FILE.yag --from MHZ --to MHZ [--line-impedance OHMS]\n"
-    "                 [--model classic|nec|both] [--segments N] [--double] [--dbi] [--json]",
+    "                 [--model classic|nec|both] [--segments N] [--double] [--dbi] [--json]\n"
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "overall computes the overall response of the design at 51 frequencies from --from to --to\n"
     "MHz, as Calculate > Overall does: the VSWR on the feed line through the design's matching\n"
     "network and the matched gain (the forward gain less the mismatch loss; with the NEC 2\n"
@@ -17,7 +19,8 @@ const Command kOverallCommand{
     "  --line-impedance OHMS  the feed line's impedance (default: the design file's)\n"
     "  --model M      classic (default), nec (one engine run for the band) or both\n"
     "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
-    "                 matched_gain_db and vswr\n"};
+    "                 matched_gain_db and vswr\n" +
+        std::string(kPlotFileHelp)};
 
 int overallCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
@@ -68,7 +71,7 @@ int overallCommand(const std::vector<std::string>& args) {
              {{"matched_gain_db", gain, &s.necGainCurve}, {"vswr", "VSWR", &s.necVswrCurve}}});
     }
     printCurves(s, models, options.common.json);
-    return kExitOk;
+    return writePlotFiles(session, options, overallPlotPicture(session));
 }
 
 }  // namespace quelmar::cli

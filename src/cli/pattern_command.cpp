@@ -4,6 +4,7 @@
 
 #include "analysis/lobe_analysis.h"
 #include "analysis/pattern_calculation.h"
+#include "analysis/pattern_plots.h"
 #include "cli/analysis_options.h"
 #include "cli/commands.h"
 #include "design/number_forms.h"
@@ -115,7 +116,8 @@ void printText(const std::vector<ModelResult>& models) {
 const Command kPatternCommand{
     "pattern", patternCommand,
     "quelmar-cli pattern FILE.yag [--model classic|nec|both] [--plane E|H|both] [--segments N]\n"
-    "                 [--double] [--dbi] [--json]",
+    "                 [--double] [--dbi] [--json] [--style polar-log|polar-linear|linear]\n"
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "pattern computes the radiation pattern of the design from the forward direction (0 degrees)\n"
     "to the back (180 degrees) in 0.75-degree steps, as Calculate > Pattern does, and prints\n"
     "each level in dB relative to the forward direction, the 3 dB beamwidths and the sidelobe\n"
@@ -124,18 +126,29 @@ const Command kPatternCommand{
     "  --plane P      E, H or both (default); the Classic model always computes both\n"
     "  --json         print one JSON object: angles_deg, and for each model (classic, nec) the\n"
     "                 levels e and h, beamwidth_e_deg, beamwidth_h_deg, lobes_e and lobes_h\n"
-    "                 (strongest, average, count)\n"};
+    "                 (strongest, average, count)\n"
+    "  --style S      the plot of --svg and --png: polar-log (default; the polar plot on the\n"
+    "                 logarithmic scale), polar-linear (polar, linear dB) or linear (level\n"
+    "                 against angle)\n" +
+        std::string(kPlotFileHelp)};
 
 int patternCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
     std::string planes = "both";
+    int16_t graphStyle = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string problem;
         OptionResult taken = parseAnalysisOption(args, i, options, false, problem);
         if (taken == OptionResult::Usage) return usageError(problem);
         if (taken == OptionResult::Taken) continue;
         const std::string& arg = args[i];
-        if (arg == "--plane") {
+        if (arg == "--style") {
+            const std::string style = i + 1 < args.size() ? args[++i] : "";
+            if (style != "polar-log" && style != "polar-linear" && style != "linear") {
+                return usageError("--style needs polar-log, polar-linear or linear");
+            }
+            graphStyle = style == "polar-log" ? 0 : style == "polar-linear" ? 1 : 2;
+        } else if (arg == "--plane") {
             planes = i + 1 < args.size() ? args[++i] : "";
             if (planes != "E" && planes != "H" && planes != "both") {
                 return usageError("--plane needs E, H or both");
@@ -152,6 +165,7 @@ int patternCommand(const std::vector<std::string>& args) {
     Session session(ui);
     if (!loadDesign(session, options)) return kExitFile;
     session.options.patternPlanes = planes == "E" ? 0 : planes == "H" ? 1 : 2;
+    session.options.graphStyle = graphStyle;
 
     // Both models always run, as the pattern command does; any failure means no pattern.
     bool done = true;
@@ -176,7 +190,8 @@ int patternCommand(const std::vector<std::string>& args) {
     } else {
         printText(models);
     }
-    return kExitOk;
+    return writePlotFiles(session, options,
+                          graphStyle == 2 ? linearPlotPicture(session) : polarPlotPicture(session));
 }
 
 }  // namespace quelmar::cli

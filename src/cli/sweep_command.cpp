@@ -1,5 +1,7 @@
 // quelmar-cli sweep: gain, front-to-back ratio and input impedance of a design over a band of 51
 // frequencies, as Calculate > Sweep computes them.
+#include "analysis/response_plots.h"
+#include "analysis/smith_chart.h"
 #include "analysis/sweep_calculation.h"
 #include "cli/analysis_options.h"
 #include "cli/commands.h"
@@ -9,17 +11,29 @@ namespace quelmar::cli {
 const Command kSweepCommand{
     "sweep", sweepCommand,
     "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|both] [--segments N]\n"
-    "                 [--double] [--dbi] [--json]",
+    "                 [--double] [--dbi] [--json]\n"
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png] [--smith-svg OUT.svg]",
     "sweep computes the design at 51 frequencies from --from to --to MHz, as Calculate > Sweep\n"
     "does, and prints the forward gain, the front-to-back ratio and the input impedance at each\n"
     "(with the NEC 2 engine also the efficiency).\n"
     "  --model M      classic (default), nec (one engine run for the band) or both\n"
     "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
-    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n"};
+    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n" +
+        std::string(kPlotFileHelp) +
+        "  --smith-svg OUT.svg  write the Smith chart of the input impedance (the plot window's\n"
+        "                 View > Smith Chart) as an SVG picture\n"};
 
 int sweepCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
+    std::optional<std::string> smithPath;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--smith-svg") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return usageError("--smith-svg needs a file name");
+            }
+            smithPath = args[++i];
+            continue;
+        }
         std::string problem;
         OptionResult taken = parseAnalysisOption(args, i, options, true, problem);
         if (taken == OptionResult::Usage) return usageError(problem);
@@ -62,7 +76,9 @@ int sweepCommand(const std::vector<std::string>& args) {
                            {"efficiency_percent", "Eff. %", &s.necEfficiencyCurve}}});
     }
     printCurves(s, models, options.common.json);
-    return kExitOk;
+    std::vector<ExtraSvg> smith;
+    if (smithPath) smith.push_back({smithChartPicture(session), *smithPath});
+    return writePlotFiles(session, options, sweepPlotPicture(session), smith);
 }
 
 }  // namespace quelmar::cli

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "design/design_file.h"
+#include "design/program_folders.h"
+#include "design/recent_files.h"
 #include "session.h"
 
 namespace quelmar {
@@ -21,7 +23,9 @@ std::string askForFile(Session& session, FileDialogKind kind, const std::string&
     request.defaultExtension = defaultExtension;
     request.fileMustExist = kind == FileDialogKind::Open;
     request.confirmOverwrite = kind == FileDialogKind::Save;
-    request.startDirectory = session.appDir;
+    // The build tree's dialogs start in the program's directory, an installed program's in the
+    // folder it was started in.
+    request.startDirectory = session.ownFilesDir() == session.appDir ? session.appDir : "";
     return session.ui.fileDialog(request);
 }
 
@@ -77,23 +81,42 @@ std::string chooseCsvExportFile(Session& session) {
                       ".csv");
 }
 
+std::string choosePictureFile(Session& session) {
+    return askForFile(session, FileDialogKind::Save, "Save Picture",
+                      {{"SVG pictures (*.svg)", "*.svg"}, {"PNG pictures (*.png)", "*.png"}},
+                      ".svg");
+}
+
+std::string chooseNecDeckToImport(Session& session) {
+    return askForFile(session, FileDialogKind::Open, "Import a NEC deck ...",
+                      {{"Nec files (*.nec)", "*.nec"},
+                       {"Text files (*.txt)", "*.txt"},
+                       {"Any files (*.*)", "*.*"}},
+                      "");
+}
+
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath) {
-    session.appDir = appDir;
-    if (session.appDir.empty() || session.appDir.back() != '/') session.appDir += '/';
-    discardOldOptions(session.appDir);
-    session.options = readOptions(session.appDir);
+    const ProgramFolders folders = locateProgramFolders(appDir);
+    session.appDir = folders.appDir;
+    session.dataDir = folders.dataDir;
+    session.shareDir = folders.shareDir;
+    discardOldOptions(session.ownFilesDir());
+    session.options = readOptions(session.ownFilesDir());
+    session.recentFiles = readRecentFiles(session.ownFilesDir());
     session.design = startUpDesign();
     if (designPath) {
         std::string path = designPath->empty() ? "" : absolutePath(*designPath);
         auto result = loadDesignFile(path, session.design);
         if (result.status == DesignFileStatus::Loaded) {
             session.design = std::move(result.design);
+            rememberRecentFile(session, path);
         } else {
             session.ui.message(kNotDesignFile);
         }
     }
     session.designDirty = false;
+    session.history.reset(session.design);
     session.ui.refreshDisplay();
 }
 
@@ -119,6 +142,7 @@ bool openDesignFile(Session& session, const std::string& path) {
     session.design.gainDb = 0;
     session.ui.refreshDisplay();
     session.designDirty = false;
+    session.history.noteOnDisk(session.design);
     return true;
 }
 
@@ -127,7 +151,10 @@ void openDesign(Session& session) {
     while (true) {
         std::string path = chooseDesignToOpen(session);
         if (path.empty()) return;
-        if (openDesignFile(session, path)) return;
+        if (openDesignFile(session, path)) {
+            rememberRecentFile(session, path);
+            return;
+        }
     }
 }
 
@@ -148,6 +175,7 @@ bool saveDesignToFile(Session& session, const std::string& path) {
     session.design.filePath = saved.filePath;
     session.design.lastSaved = saved.lastSaved;
     session.designDirty = false;
+    session.history.noteOnDisk(session.design);
     session.ui.refreshDisplay();
     return true;
 }
@@ -161,7 +189,9 @@ void saveDesign(Session& session) {
         session.ui.message("Use Save AS");
         return;
     }
-    saveDesignToFile(session, session.design.filePath);
+    if (saveDesignToFile(session, session.design.filePath)) {
+        rememberRecentFile(session, session.design.filePath);
+    }
 }
 
 void saveDesignAs(Session& session) {
@@ -174,15 +204,21 @@ void saveDesignAs(Session& session) {
         session.ui.refreshDisplay();
         return;
     }
-    saveDesignToFile(session, path);
+    if (saveDesignToFile(session, path)) rememberRecentFile(session, path);
 }
 
 bool writeOptions(Session& session, const ProgramOptions& newOptions) {
-    // The shown gain was computed in the old unit; it moves to the new one with its label.
-    float& gain = session.design.gainDb;
-    if (gain != 0) gain = gainInUnit(gain, session.options.gainInDbi, newOptions.gainInDbi);
+    // The shown gain was computed in the old unit; it moves to the new one with its label, and
+    // so do the gains that undo and redo would bring back.
+    const int16_t oldUnit = session.options.gainInDbi;
+    auto convert = [oldUnit, &newOptions](DesignRecord& design) {
+        if (design.gainDb != 0)
+            design.gainDb = gainInUnit(design.gainDb, oldUnit, newOptions.gainInDbi);
+    };
+    convert(session.design);
+    session.history.updateKeptDesigns(convert);
     session.options = newOptions;
-    return writeOptionsFile(session.appDir, session.options);
+    return writeOptionsFile(session.ownFilesDir(), session.options);
 }
 
 }  // namespace quelmar

@@ -16,14 +16,19 @@ inline constexpr const char* kInsufficientData = "Insufficient Data";
 inline constexpr const char* kNotDesignFile = "Not a QUELMAR file try again. ";
 inline constexpr const char* kFileNotSaved = " *** ERROR FILE NOT SAVED ";
 
-// The four file dialogs of the program.
+// The file dialogs of the program.
 std::string chooseDesignToOpen(Session& session);
 std::string chooseDesignToSave(Session& session);
 std::string chooseNecExportFile(Session& session);
 std::string chooseCsvExportFile(Session& session);
+// A plot's picture: an SVG or PNG file.
+std::string choosePictureFile(Session& session);
+// The dialog of File > Import NEC Deck...
+std::string chooseNecDeckToImport(Session& session);
 
-// Runs once before the main window is first shown: the program's directory, the options, the
-// start-up design, and the design file named on the command line, if any.
+// Runs once before the main window is first shown: the program's folders (see program_folders.h),
+// the options, the recent files, the start-up design, and the design file named on the command
+// line, if any.
 void startUp(Session& session, const std::string& appDir,
              const std::optional<std::string>& designPath);
 

@@ -126,6 +126,7 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
     }
     if (design.lastModelName == "Classic") {
         t.model = design.lastModelName + " Model";
+        t.modelAdvice = kClassicModelAdvice;
     } else if (design.lastModelName != "NONE") {
         t.model = design.lastModelName + " " + design.lastSegments + " segs.";
         t.efficiency = "Eff: " + patternForm(design.efficiencyPercent, "##0.0") + " %";

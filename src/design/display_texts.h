@@ -14,23 +14,34 @@ constexpr int kElementRows = kMaxElements;  // Elementlabel(0) to Elementlabel(2
 
 // In the system's encoding, as every text for the user interface (design/text_encoding.h).
 struct DisplayTexts {
-    std::string file;                            // filebox
-    std::string lastSaved;                       // lastsavedbox
-    std::string title;                           // titletext
-    std::string source;                          // sourcetext
-    std::string comments;                        // commenttext
-    std::string frequency;                       // freqtext
-    std::string tableHeading;                    // the element table's caption
-    std::string gain;                            // Gainbox
-    std::string frontToBack;                     // fbbox
-    std::string zin;                             // zinbox
-    std::string model;                           // CalcType
-    std::string efficiency;                      // effval
+    std::string file;          // filebox
+    std::string lastSaved;     // lastsavedbox
+    std::string title;         // titletext
+    std::string source;        // sourcetext
+    std::string comments;      // commenttext
+    std::string frequency;     // freqtext
+    std::string tableHeading;  // the element table's caption
+    std::string gain;          // Gainbox
+    std::string frontToBack;   // fbbox
+    std::string zin;           // zinbox
+    std::string model;         // CalcType
+    std::string modelAdvice;   // CalcType's tooltip: empty, or which model to trust
+    std::string efficiency;    // effval
     std::array<std::string, kElementRows> rows;  // Elementlabel(k) shows element k + 1
     int visibleRows = 0;  // rows 0 to visibleRows - 1 are shown, the rest hidden
     std::string boom;     // boombox
     std::string match;    // matchbox
 };
+
+// The tooltip of CalcType after a Classic result: how far to trust it, and when to confirm it
+// with NEC 2.
+inline constexpr const char* kClassicModelAdvice =
+    "Classic Model: a quick estimate, fair for comparing and tuning designs.\r\n"
+    "Its gain reads about 2 dB above NEC 2 (it is taken against an isotropic\r\n"
+    "radiator although shown as dBd) and may be a further half dB out either way;\r\n"
+    "its front-to-back ratio can be off by 10 dB or more.\r\n"
+    "Confirm a finished design with NEC 2 (Toolbox - Options, Model page):\r\n"
+    "it agrees with measured Yagis within a few tenths of a dB.";
 
 // The one-column and two-column headings of the element table.
 std::string oneColumnHeading();

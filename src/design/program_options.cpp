@@ -96,28 +96,28 @@ ProgramOptions parseOptionsFile(std::string_view text) {
 
 namespace {
 
-std::string optionsPath(const std::string& appDir) {
-    return appDir + std::string(kOptionsFileName);
+std::string optionsPath(const std::string& dir) {
+    return dir + std::string(kOptionsFileName);
 }
 
 }  // namespace
 
-void discardOldOptions(const std::string& appDir) {
-    std::string path = optionsPath(appDir);
+void discardOldOptions(const std::string& dir) {
+    std::string path = optionsPath(dir);
     if (!fileExists(path)) return;
     auto text = readWholeFile(path, kMaxOptionsFileBytes);
     if (text && !hasCurrentOptionsHeader(*text)) removeFile(path);
 }
 
-ProgramOptions readOptions(const std::string& appDir) {
-    auto text = readWholeFile(optionsPath(appDir), kMaxOptionsFileBytes);
+ProgramOptions readOptions(const std::string& dir) {
+    auto text = readWholeFile(optionsPath(dir), kMaxOptionsFileBytes);
     if (!text || !hasCurrentOptionsHeader(*text)) return ProgramOptions{};
     return parseOptionsFile(*text);
 }
 
-bool writeOptionsFile(const std::string& appDir, const ProgramOptions& options) {
+bool writeOptionsFile(const std::string& dir, const ProgramOptions& options) {
     try {
-        return writeFileAtomically(optionsPath(appDir), optionsFileText(options));
+        return writeFileAtomically(optionsPath(dir), optionsFileText(options));
     } catch (const NonFiniteNumber&) {
         return false;
     }

@@ -1,4 +1,4 @@
-// The user's settings and the options file "quelmar.opt" in the program's directory.
+// The user's settings and the options file "quelmar.opt" among the program's own files.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +51,11 @@ ProgramOptions parseOptionsFile(std::string_view text);
 bool hasCurrentOptionsHeader(std::string_view text);
 
 // At start-up: deletes an options file of an older layout (first field not "NEW OPTIONS").
-void discardOldOptions(const std::string& appDir);
-// Reads appDir + "quelmar.opt", or gives the defaults when there is none (or it is larger than
+void discardOldOptions(const std::string& dir);
+// Reads dir + "quelmar.opt", or gives the defaults when there is none (or it is larger than
 // kMaxOptionsFileBytes).
-ProgramOptions readOptions(const std::string& appDir);
-// Writes appDir + "quelmar.opt" whole; false when it could not be written.
-bool writeOptionsFile(const std::string& appDir, const ProgramOptions& options);
+ProgramOptions readOptions(const std::string& dir);
+// Writes dir + "quelmar.opt" whole; false when it could not be written.
+bool writeOptionsFile(const std::string& dir, const ProgramOptions& options);
 
 }  // namespace quelmar

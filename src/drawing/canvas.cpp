@@ -18,7 +18,7 @@ int letterPixelWidth(double points) {
 }
 
 int letterPixelHeight(double points) {
-    return static_cast<int>(std::lround(emPixels(points) * 1.25));
+    return static_cast<int>(std::lround(points * 96.0 / 72.0 * 1.3));
 }
 
 Canvas::Canvas(double logicalWidth, double logicalHeight, int pixelWidth, int pixelHeight)

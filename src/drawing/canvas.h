@@ -60,7 +60,7 @@ struct CanvasOperation {
     int colour = 0;  // palette index 0 to 15
     PenStyle pen = PenStyle::Solid;
     double fontPoints = 8;
-    std::string text;  // the program's own bytes (Latin-1 for a design's texts)
+    std::string text;  // in the system's encoding, as every text shown (design/text_encoding.h)
 };
 
 class Canvas {
@@ -123,9 +123,10 @@ class Canvas {
     std::vector<CanvasOperation> operations_;
 };
 
-// The letter "H" of the monospaced font at a point size on a 96-dpi screen, in pixels: the em is
-// the point size in whole pixels, a letter 0.6 em wide, a line 1.25 em high, each to the nearest
-// pixel (8 point: 7 x 14, 7 point: 5 x 11).
+// The letter "H" of the monospaced font at a point size on a 96-dpi screen, in pixels: a letter
+// 0.6 of the em in whole pixels wide, a line 1.3 em high, each to the nearest pixel (8 point:
+// 7 x 14, 7 point: 5 x 12, so that the linear plot's three legend rows in 7 point fit below its
+// axis labels and four legend columns fit across).
 int letterPixelWidth(double points);
 int letterPixelHeight(double points);
 

@@ -22,7 +22,7 @@ std::string helpTextFromFile(std::string_view contents) {
 }
 
 std::optional<std::string> readHelpText(Session& session) {
-    const std::string path = session.appDir + std::string(kHelpFileName);
+    const std::string path = session.sharedFilesDir() + std::string(kHelpFileName);
     const auto contents = readWholeFile(path);
     if (!contents) {
         session.ui.message("The help file " + path + " is missing or cannot be read.");

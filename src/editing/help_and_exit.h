@@ -15,8 +15,8 @@ inline constexpr const char* kExitQuestion = "Data not saved, Do you really want
 // The help file's lines, each followed by CR LF, as the help window shows them.
 std::string helpTextFromFile(std::string_view fileContents);
 
-// The help text of the program's directory; nothing (after a message saying why) when the
-// file is missing or cannot be read.
+// The help text among the shared files (beside the program, or where it was installed); nothing
+// (after a message saying why) when the file is missing or cannot be read.
 std::optional<std::string> readHelpText(Session& session);
 
 // File > Exit and the main window's close box: true when the program may end, which, with

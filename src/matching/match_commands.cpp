@@ -4,6 +4,7 @@
 #include "classic/element_corrections.h"
 #include "design/design_checks.h"
 #include "design/design_commands.h"
+#include "optimise/single_goal.h"
 #include "session.h"
 
 namespace quelmar {
@@ -63,15 +64,37 @@ MatchResult runMatchCalculator(Session& session, MatchKind kind) {
         return {};
     }
     if (!checkFrequency(session)) return {};
+    const StoredMatch before = storedMatchOf(session.design);
     const MatchOutcome outcome = calculateMatch(
         kind, matchInputsOf(session.design),
         [&session](const MatchTrial& trial) { return antennaImpedance(session, trial); });
     applyMatchFields(session.design, outcome.fields);
+    if (storedMatchOf(session.design) != before) session.designDirty = true;
     if (outcome.message) {
         session.ui.messageBox(*outcome.message, MessageButtons::Ok, outcome.messageTitle);
     }
     session.ui.refreshDisplay();
     return {outcome.complete, outcome.vswr, outcome.suggestedReactance};
+}
+
+bool autoAdjustsDriver(MatchKind kind) {
+    return kind == MatchKind::Capacitor || kind == MatchKind::Inductor ||
+           kind == MatchKind::Hairpin || kind == MatchKind::GammaNoC;
+}
+
+MatchResult calculateWithAutoAdjust(Session& session, MatchKind kind, bool autoAdjust) {
+    const MatchResult first = runMatchCalculator(session, kind);
+    if (!(first.vswr >= 1) || !autoAdjust || !autoAdjustsDriver(kind)) return first;
+    resonateDrivenElement(session, first.suggestedReactance);
+    return runMatchCalculator(session, kind);
+}
+
+StoredMatch storedMatchOf(const DesignRecord& d) {
+    return {d.matchType,
+            {d.matchParam1, d.matchParam2, d.matchParam3, d.matchParam4, d.matchParam5},
+            d.lineImpedance,
+            d.matchSectionZ0,
+            d.matchStepUpRatio};
 }
 
 MatchResult capacitorMatch(Session& session) {

@@ -3,6 +3,9 @@
 // it finds in the design, tells the user why when it finds none, and refreshes the display.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "design/design_record.h"
 #include "matching/match_calculators.h"
 
@@ -34,8 +37,30 @@ MatchResult foldedMatch(Session& session);
 MatchResult directConnection(Session& session);
 
 // The calculator of the given kind. A design frequency that is not a number above 0 is refused
-// with its message before anything changes.
+// with its message before anything changes. When the calculation changes what the design file
+// keeps of the match, the design counts as changed.
 MatchResult runMatchCalculator(Session& session, MatchKind kind);
+
+// True for the kinds whose calculation the matcher's "Auto Adjust Driver" follows by retuning
+// the driven element: capacitor, inductor, hairpin and the gamma without capacitor.
+bool autoAdjustsDriver(MatchKind kind);
+
+// The matcher's Calculate: the kind's calculator and, when autoAdjust is set, the kind adjusts
+// the driver and the calculation found a match to show (a VSWR of at least 1), the driven element
+// retuned to the suggested reactance and the calculator run once more. The result of the last
+// calculation run.
+MatchResult calculateWithAutoAdjust(Session& session, MatchKind kind, bool autoAdjust);
+
+// What the design file keeps of the match and the feed line.
+struct StoredMatch {
+    std::string matchType;
+    std::array<float, 5> params{};
+    float lineImpedance = 0;
+    float sectionZ0 = 0;
+    float stepUpRatio = 0;
+    bool operator==(const StoredMatch&) const = default;
+};
+StoredMatch storedMatchOf(const DesignRecord& design);
 
 // What the calculators read from the design besides the antenna impedance.
 MatchInputs matchInputsOf(const DesignRecord& design);

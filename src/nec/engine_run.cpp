@@ -67,9 +67,9 @@ std::optional<std::string> runDeckInFolder(Session& session, const NecDeckReques
         return std::nullopt;
     }
     // The copy that the messages naming SXINFIL.NEC point at; the last run's wins. The run
-    // itself never reads it, so a program directory that cannot be written stops nothing.
-    if (!session.appDir.empty()) {
-        (void)writeFileAtomically(session.appDir + std::string(kNecInputFile), deck);
+    // itself never reads it, so a folder that cannot be written stops nothing.
+    if (!session.ownFilesDir().empty()) {
+        (void)writeFileAtomically(session.ownFilesDir() + std::string(kNecInputFile), deck);
     }
     const int code = waitForEngine(session, *folder, messages);
     if (code != 0) {

@@ -60,7 +60,7 @@ bool giveUpEngine(ChildProcess& engine);
 enum class DeckFailureReport { NameTheFile, CheckDataFile };
 
 // The common sequence of every engine run: makes a private folder, writes the deck there and a
-// copy as "sxinfil.nec" in the program's directory (so the messages that name that file point at
+// copy as "sxinfil.nec" among the program's own files (so the messages that name that file point at
 // the last deck run), runs the engine in the folder and reads its output file; the folder goes
 // with everything in it before any message is shown. On failure shows the message the failure
 // calls for ("Nec 2 Returned Error no. ", "Unspecified Nec 2 Error ...", "Problem with Nec 2

@@ -6,6 +6,7 @@
 
 #include "design/file_io.h"
 #include "design/number_forms.h"
+#include "design/program_folders.h"
 #include "design/text_records.h"
 #include "session.h"
 
@@ -154,7 +155,7 @@ GeneticParametersRead parseGeneticParameters(std::string_view text) {
 void readGeneticParameters(Session& session) {
     GeneticParameters& parameters = session.genetic.parameters;
     parameters = GeneticParameters{};
-    const std::string path = session.appDir + std::string(kGeneticParametersFileName);
+    const std::string path = geneticParametersPath(session.ownFilesDir());
     if (!fileExists(path)) return;
     auto text = readWholeFile(path, kMaxGeneticParametersBytes);
     if (!text) {

@@ -15,7 +15,6 @@ struct Session;
 inline constexpr int16_t kMaxWorldSize = 300;
 inline constexpr int16_t kMaxMutationPercent = 100;
 
-inline constexpr std::string_view kGeneticParametersFileName = "quelmar.gen";
 // A parameter file is a few hundred bytes; a larger one is not read.
 inline constexpr std::uintmax_t kMaxGeneticParametersBytes = 1 << 20;
 
@@ -53,7 +52,7 @@ struct GeneticParametersRead {
 // limits above) and an RLLIMIT that is not a finite number (30).
 GeneticParametersRead parseGeneticParameters(std::string_view text);
 
-// Window load: the defaults, then appDir + "quelmar.gen" when it exists, into
+// Window load: the defaults, then "quelmar.gen" among the program's own files when it exists, into
 // session.genetic.parameters. The corrections, or the reason a file that exists cannot be
 // read, are shown in one message.
 void readGeneticParameters(Session& session);

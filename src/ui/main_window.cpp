@@ -11,13 +11,19 @@
 #include <QScreen>
 
 #include "analysis/calculation_driver.h"
+#include "analysis/plot_commands.h"
 #include "design/design_commands.h"
 #include "design/design_report.h"
+#include "design/recent_files.h"
 #include "editing/element_editing.h"
 #include "editing/header_fields.h"
 #include "editing/help_and_exit.h"
+#include "editing/undo_history.h"
+#include "matching/match_schematics.h"
+#include "matching/matcher_model.h"
 #include "nec/convergence_test.h"
 #include "nec/nec_deck.h"
+#include "nec/nec_import.h"
 #include "optimise/auto_form_model.h"
 #include "optimise/single_goal.h"
 #include "session.h"
@@ -26,6 +32,7 @@
 #include "ui/auto_form.h"
 #include "ui/element_dialog.h"
 #include "ui/help_dialog.h"
+#include "ui/matcher_window.h"
 #include "ui/options_dialog.h"
 #include "ui/owa_form.h"
 #include "ui/program_look.h"
@@ -67,6 +74,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
     buildControls();
     buildMenus();
     ui_.setOwner(this, [this] { showDesign(); });
+    ui_.setSession(&session_);
     setFixedSize(sizeHint());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -75,6 +83,7 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
 
 Quelmar5::~Quelmar5() {
     ui_.setOwner(nullptr, {});
+    ui_.setSession(nullptr);
 }
 
 void Quelmar5::buildControls() {
@@ -178,17 +187,37 @@ void Quelmar5::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = menu(bar, "&File", "Filemenu");
-    addEntry(file, "&Open", "Openmenu", [&s] { openDesign(s); });
-    addEntry(file, "&New", "Newmenu", [&s] { newDesign(s); });
+    addEntry(file, "&Open", "Openmenu", undoable("Open", [&s] { openDesign(s); }));
+    addEntry(file, "&New", "Newmenu", undoable("New", [&s] { newDesign(s); }));
     addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
     addEntry(file, "&Export", "exportit", [&s] { exportNecDeck(s); });
+    addEntry(file, "&Import NEC Deck...", "importnecmenu",
+             undoable("Import NEC Deck", [&s] { importNecDeck(s); }));
     addEntry(file, "&Print", "Printmenu", [&s] { printDesignReport(s); });
     addSeparator(file, "dum1");
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        const QString name = QString("recentfile(%1)").arg(k);
+        QAction* entry = addEntry(file, "", name.toLatin1().constData(),
+                                  undoable("Open", [&s, k] { openRecentFile(s, k); }));
+        entry->setVisible(false);
+        recentEntries_[k] = entry;
+    }
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName("dum2");
+    recentSeparator_->setVisible(false);
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
+    file->setToolTipsVisible(true);  // the full path of a recent file
+    connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
 
     QMenu* edit = menu(bar, "&Edit", "Editmenu");
-    addEntry(edit, "&Add Element", "addelem", [&s] { addElement(s); });
+    undoEntry_ = addEntry(edit, "&Undo", "undomenu", [&s] { undoLastChange(s); });
+    undoEntry_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoEntry_ = addEntry(edit, "&Redo", "redomenu", [&s] { redoLastChange(s); });
+    redoEntry_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addSeparator(edit, "dumu");
+    addEntry(edit, "&Add Element", "addelem", undoable("Add Element", [&s] { addElement(s); }));
     addEntry(edit, "&Delete Element", "delelem",
              [this] { sendKeyToFocusedControl(Qt::Key_Delete); });
     addEntry(edit, "&Edit Selected", "editit", [this] { sendKeyToFocusedControl(Qt::Key_Return); });
@@ -197,44 +226,58 @@ void Quelmar5::buildMenus() {
 
     QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
     addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
-    addEntry(calculate, "&Pattern", "patternmenu", {});
-    addEntry(calculate, "&Sweep", "Sweepmenu", {});
-    addEntry(calculate, "&Overall", "overallmenu", {});
+    addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
+    addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
+    addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
     // AutoForm is built afresh for every command, so its list holds each element once.
-    auto autoOptimiser = [this](void (*command)(Session&, AutoFormDialog&)) {
-        return [this, command] {
+    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoFormDialog&)) {
+        return undoable(name, [this, command] {
             AutoForm form(session_.ui, this);
             command(session_, form);
-        };
+        });
     };
-    addEntry(automatic, "&Gain", "gainmenu", autoOptimiser(&optimiseGain));
-    addEntry(automatic, "&Front to Back", "fbmenu", autoOptimiser(&optimiseFrontToBack));
-    addEntry(automatic, "&Pattern", "slmenu", autoOptimiser(&optimisePattern));
-    addEntry(automatic, "&OWA Overall", "Owait", [this] { showGeneticOptimiser(); });
-    addEntry(automatic, "&Resonate", "resmenu", [&s] { resonateCommand(s); });
+    addEntry(automatic, "&Gain", "gainmenu", autoOptimiser("Gain Optimisation", &optimiseGain));
+    addEntry(automatic, "&Front to Back", "fbmenu",
+             autoOptimiser("Front to Back Optimisation", &optimiseFrontToBack));
+    addEntry(automatic, "&Pattern", "slmenu",
+             autoOptimiser("Pattern Optimisation", &optimisePattern));
+    addEntry(automatic, "&OWA Overall", "Owait",
+             undoable("OWA Overall", [this] { showGeneticOptimiser(); }));
+    addEntry(automatic, "&Resonate", "resmenu", undoable("Resonate", [&s] { resonateCommand(s); }));
 
     QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
     QMenu* match = menu(toolbox, "&Match", "matchmenu");
+    // The matcher window is built afresh for every opening, on the kind with this option index.
+    auto matcher = [this](int index) {
+        return undoable("Match", [this, index] {
+            Matchme window(session_.ui, this);
+            openMatcher(session_, window, index);
+        });
+    };
     QMenu* gamma = menu(match, "&Gamma", "gammamenu");
-    addEntry(gamma, "Gamma &No C", "gammanocmenu", {});
-    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", {});
+    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
+    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
     QMenu* tee = menu(match, "&Tee", "teemenu");
-    addEntry(tee, "Tee &No C", "teenocmenu", {});
-    addEntry(tee, "&Tee With C", "Teewcmenu", {});
-    addEntry(match, "&Folded", "foldedmatchmenu", {});
-    addEntry(match, "&Hairpin", "hairmenu", {});
-    addEntry(match, "&Omega", "omegamenu", {});
-    addEntry(match, "Discrete &L", "lmatchmenu", {});
-    addEntry(match, "Discrete &C", "CMatchmenu", {});
+    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
+    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
+    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
+    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex("HAIRPIN")));
+    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex("OMEGA")));
+    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex("IND")));
+    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex("CAP")));
     addSeparator(match, "dummy5");
-    addEntry(match, "&Direct Connection", "Nomatchmenu", {});
-    addEntry(toolbox, "&Scale", "scalemenu", [&s] { scaleDesign(s); });
+    addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
+    addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
     QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
-    addEntry(effective, "&Rectangular", "rectangularmenu", [&s] { rectangleEquivalence(s); });
-    addEntry(effective, "&Lshaped", "lshapedmenu", [&s] { lShapeEquivalence(s); });
-    addEntry(effective, "&Folded", "foldedeffmenu", [&s] { foldedEquivalence(s); });
-    addEntry(toolbox, "&Boom", "boommenu", [&s] { boomCorrection(s); });
+    addEntry(effective, "&Rectangular", "rectangularmenu",
+             undoable("Rectangular Equivalent", [&s] { rectangleEquivalence(s); }));
+    addEntry(effective, "&Lshaped", "lshapedmenu",
+             undoable("L-Shaped Equivalent", [&s] { lShapeEquivalence(s); }));
+    addEntry(effective, "&Folded", "foldedeffmenu",
+             undoable("Folded Equivalent", [&s] { foldedEquivalence(s); }));
+    addEntry(toolbox, "&Boom", "boommenu",
+             undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
@@ -245,9 +288,32 @@ void Quelmar5::buildMenus() {
     addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
 }
 
+void Quelmar5::showRecentFiles() {
+    const auto& paths = session_.recentFiles;
+    for (size_t k = 0; k < recentEntries_.size(); ++k) {
+        QAction* entry = recentEntries_[k];
+        entry->setVisible(k < paths.size());
+        entry->setText(k < paths.size() ? pathToQt(recentFileCaption(k, paths[k])) : QString());
+        entry->setToolTip(k < paths.size() ? pathToQt(paths[k]) : QString());
+    }
+    recentSeparator_->setVisible(!paths.empty());
+}
+
 void Quelmar5::run(const std::function<void()>& command) {
     if (session_.engineRunning) return;
     command();
+    showUndoEntries();
+}
+
+std::function<void()> Quelmar5::undoable(const char* name, std::function<void()> command) {
+    return [this, name, command] { runUndoableCommand(session_, name, command); };
+}
+
+void Quelmar5::showUndoEntries() {
+    undoEntry_->setText("&" + toQt(undoEntryText(session_)));
+    undoEntry_->setEnabled(session_.history.canUndo());
+    redoEntry_->setText("&" + toQt(redoEntryText(session_)));
+    redoEntry_->setEnabled(session_.history.canRedo());
 }
 
 void Quelmar5::showDesign() {
@@ -272,6 +338,7 @@ void Quelmar5::showDesign() {
     fbbox_->setText(toQt(t.frontToBack));
     zinbox_->setText(toQt(t.zin));
     calcType_->setText(toQt(t.model));
+    calcType_->setToolTip(displayText(t.modelAdvice));
     effval_->setText(toQt(t.efficiency));
     for (size_t k = 0; k < elementRows_.size(); ++k) {
         QLineEdit* row = elementRows_[k];
@@ -284,6 +351,7 @@ void Quelmar5::showDesign() {
     }
     boombox_->setText(toQt(t.boom));
     matchbox_->setText(toQt(t.match));
+    showUndoEntries();
 }
 
 bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
@@ -310,14 +378,14 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
     const bool enter = key && isEnter(key);
     Session& s = session_;
     if (field == titletext_ && (doubleClick || (key && typesCharacter(key)))) {
-        run([&s] { editTitle(s); });
+        run(undoable("Edit Title", [&s] { editTitle(s); }));
     } else if (field == sourcetext_ && (doubleClick || enter)) {
-        run([&s] { editSource(s); });
+        run(undoable("Edit Source", [&s] { editSource(s); }));
     } else if (field == commenttext_ && (doubleClick || enter)) {
-        run([&s] { editComments(s); });
+        run(undoable("Edit Comments", [&s] { editComments(s); }));
     } else if (field == freqtext_ && (doubleClick || enter)) {
         const EditTrigger trigger = doubleClick ? EditTrigger::DoubleClick : EditTrigger::EnterKey;
-        run([&s, trigger] { editFrequency(s, trigger); });
+        run(undoable("Edit Frequency", [&s, trigger] { editFrequency(s, trigger); }));
     } else {
         return false;
     }
@@ -327,10 +395,10 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
 bool Quelmar5::elementRowEvent(int row, QEvent* event) {
     // The element dialog is made on first use and kept, hidden, between uses.
     auto edit = [this, row](EditTrigger trigger) {
-        run([this, row, trigger] {
+        run(undoable("Edit Element", [this, row, trigger] {
             if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
             editElement(session_, row, trigger, *elementBrowser_);
-        });
+        }));
     };
     if (event->type() == QEvent::MouseButtonDblClick) {
         edit(EditTrigger::DoubleClick);
@@ -343,7 +411,7 @@ bool Quelmar5::elementRowEvent(int row, QEvent* event) {
         return true;
     }
     if (key->key() == Qt::Key_Delete) {
-        run([this, row] { deleteElement(session_, row); });
+        run(undoable("Delete Element", [this, row] { deleteElement(session_, row); }));
         return true;
     }
     return false;

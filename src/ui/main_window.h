@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "design/display_texts.h"
+#include "design/recent_files.h"
 
 class QAction;
 class QGroupBox;
@@ -45,9 +46,15 @@ class Quelmar5 : public QMainWindow {
     void addSeparator(QMenu* menu, const char* name);
     // Runs a command unless the NEC engine is still working.
     void run(const std::function<void()>& command);
+    // The command as one step of Edit > Undo, named name ("Undo Scale").
+    std::function<void()> undoable(const char* name, std::function<void()> command);
+    // Edit > Undo and Redo name the step they would take back or do again.
+    void showUndoEntries();
     bool headerFieldEvent(QLineEdit* field, QEvent* event);
     bool elementRowEvent(int row, QEvent* event);
     void sendKeyToFocusedControl(int key);
+    // The File menu's recent files, from the session's list (each time the menu opens).
+    void showRecentFiles();
     void showOptions(int page);
     void showHelp();
     void showGeneticOptimiser();
@@ -76,6 +83,10 @@ class Quelmar5 : public QMainWindow {
     QLabel* boombox_ = nullptr;
     QLabel* matchbox_ = nullptr;
     std::array<QLineEdit*, kElementRows> elementRows_{};
+    std::array<QAction*, kMaxRecentFiles> recentEntries_{};
+    QAction* recentSeparator_ = nullptr;
+    QAction* undoEntry_ = nullptr;
+    QAction* redoEntry_ = nullptr;
 };
 
 }  // namespace quelmar::ui

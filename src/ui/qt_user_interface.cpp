@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/plot_window.h"
 #include "ui/program_look.h"
 
 namespace quelmar::ui {
@@ -68,7 +69,7 @@ void QtUserInterface::setOwner(QWidget* owner, std::function<void()> refresh) {
 
 MessageAnswer QtUserInterface::messageBox(const std::string& text, MessageButtons buttons,
                                           const std::string& title) {
-    QMessageBox box(owner_);
+    QMessageBox box(dialogParent());
     box.setWindowTitle(toQt(title.empty() ? std::string(kProgramName) : title));
     box.setText(displayText(text));
     box.setTextFormat(Qt::PlainText);
@@ -104,7 +105,7 @@ MessageAnswer QtUserInterface::messageBox(const std::string& text, MessageButton
 std::optional<std::string> QtUserInterface::inputPrompt(const std::string& prompt,
                                                         const std::string& title,
                                                         const std::string& defaultAnswer) {
-    QInputDialog dialog(owner_);
+    QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(toQt(title));
     dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(toQt(defaultAnswer));
@@ -114,7 +115,7 @@ std::optional<std::string> QtUserInterface::inputPrompt(const std::string& promp
 }
 
 std::string QtUserInterface::fileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(owner_, toQt(request.title), pathToQt(request.startDirectory));
+    QFileDialog dialog(dialogParent(), toQt(request.title), pathToQt(request.startDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
                                                               : QFileDialog::AcceptSave);
@@ -133,6 +134,17 @@ std::string QtUserInterface::fileDialog(const FileDialogRequest& request) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
     return pathFromQt(dialog.selectedFiles().first());
+}
+
+QWidget* QtUserInterface::dialogParent() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return owner_;
+}
+
+void QtUserInterface::showPlot(const PlotPicture& plot) {
+    if (!session_) return;
+    Plot window(*session_, plot, dialogParent());
+    window.exec();
 }
 
 void QtUserInterface::refreshDisplay() {
@@ -183,8 +195,7 @@ void QtUserInterface::printLines(const std::vector<std::string>& lines, int poin
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        messageBox("The printer could not be started; nothing was printed.", MessageButtons::Ok,
-                   "");
+        messageBox(kPrinterNotStarted, MessageButtons::Ok, "");
         return;
     }
     // A monospaced font keeps the print zones of the element table in columns; the report

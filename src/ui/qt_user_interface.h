@@ -8,7 +8,14 @@
 
 #include "user_interface.h"
 
+namespace quelmar {
+struct Session;
+}
+
 namespace quelmar::ui {
+
+inline constexpr const char* kPrinterNotStarted =
+    "The printer could not be started; nothing was printed.";
 
 // WaitTerm: shown while the NEC engine runs; Give Up (also Escape) asks the run to stop.
 class WaitTerm : public QDialog {
@@ -29,6 +36,8 @@ class QtUserInterface : public UserInterface {
   public:
     // The window that owns the dialogs, and what refreshDisplay does.
     void setOwner(QWidget* owner, std::function<void()> refresh);
+    // The session whose plots the Plot window shows (its CSV export reads the session).
+    void setSession(Session* session) { session_ = session; }
 
     MessageAnswer messageBox(const std::string& text, MessageButtons buttons,
                              const std::string& title) override;
@@ -42,9 +51,14 @@ class QtUserInterface : public UserInterface {
     bool engineGiveUpRequested() override;
     void setClipboardText(const std::string& text) override;
     void printLines(const std::vector<std::string>& lines, int pointSize) override;
+    void showPlot(const PlotPicture& plot) override;
 
   private:
+    // The window a dialog belongs to: the modal window in front (a plot, say), or the owner.
+    QWidget* dialogParent() const;
+
     QPointer<QWidget> owner_;
+    Session* session_ = nullptr;
     std::function<void()> refresh_;
     QPointer<WaitTerm> waitTerm_;
     int busyDepth_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -125,6 +126,41 @@ TEST(ImpedanceKernels, SelfImpedanceStaysFiniteForVeryThinAndLongElements) {
             EXPECT_GT(z.r, 0);  // a lossless element radiates: its resistance is positive
         }
     }
+}
+
+// Every entry of the filled matrix is the kernel's own value for that pair, bit for bit, in
+// both precisions: elements of mixed lengths (one beyond a wavelength), radii (one very thin)
+// and spacings.
+template <typename Table, typename Real>
+void expectFillMatchesKernels() {
+    constexpr int n = 24;
+    Table table;
+    for (int i = 1; i <= n; ++i) {
+        const Real h = i == 7 ? Real(0.6) : Real(0.26) - Real(0.003) * Real(i % 5);
+        const Real a = i == 3 ? Real(1e-6) : Real(0.001) * Real(1 + i % 4);
+        const Real position = Real(0.17) * Real(i) + Real(0.011) * Real(i * i % 7);
+        setElement(table, i, h, a, position, kWaveNumber);
+    }
+    std::array<double, 301> re{};
+    std::array<double, 301> im{};
+    fillImpedanceMatrix(table, n, kWaveNumber, re.data(), im.data());
+    for (int i = 1; i <= n; ++i) {
+        for (int j = i; j <= n; ++j) {
+            const auto z =
+                i == j ? selfImpedance(table.sinKh[i], table.cosKh[i], table.h[i], table.radius[i],
+                                       kWaveNumber)
+                       : mutualImpedance(table.h[i], table.h[j],
+                                         Real(table.position[j] - table.position[i]), kWaveNumber);
+            const int slot = packedIndex(i, j, n);
+            ASSERT_EQ(re[slot], z.r) << i << "," << j;
+            ASSERT_EQ(im[slot], z.x) << i << "," << j;
+        }
+    }
+}
+
+TEST(ImpedanceKernels, FillGivesEachKernelsValueBitForBit) {
+    expectFillMatchesKernels<ElementTableSingle, float>();
+    expectFillMatchesKernels<ElementTableDouble, double>();
 }
 
 TEST(PackedIndex, NumbersTheUpperTriangleRowByRow) {

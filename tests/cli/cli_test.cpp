@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
+#include "analysis/pattern_calculation.h"
+#include "analysis/plot_export.h"
+#include "design/design_commands.h"
 #include "design/design_file.h"
 #include "design/number_forms.h"
 #include "optimise/single_goal.h"
@@ -89,6 +93,35 @@ TEST_F(Cli, SavesTheDesignWithItsResults) {
     EXPECT_EQ(failed.err, "*** ERROR FILE NOT SAVED\n");
 }
 
+TEST_F(Cli, ImportsANecDeck) {
+    std::string deck = dir.write("two.nec",
+                                 "CM Two elements\nCE\n"
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.15 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    std::string saved = dir.file("two.yag");
+    CliRun r = run("import-nec '" + deck + "' '" + saved + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_EQ(loaded.design.title, "Two elements");
+    EXPECT_EQ(loaded.design.elementCount, 2);
+    EXPECT_FLOAT_EQ(loaded.design.elementSpacing[2], 0.15f);
+
+    // A refusal: exit code 1, the message on standard error, no file written.
+    std::string bent = dir.write("bent.nec",
+                                 "GW 1 11 -0.25 0 0 0.25 0 0 0.0025\n"
+                                 "GW 2 11 -0.24 0.15 0 0.24 0.2 0 0.0025\n"
+                                 "GE 0\nEX 0 2 6 0 1 0\nFR 0 1 0 0 144.1\nEN\n");
+    CliRun refused = run("import-nec '" + bent + "' '" + dir.file("bent.yag") + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "The NEC deck " + bent +
+                               " cannot be imported as a Yagi: GW card on line 1: the wire is not "
+                               "parallel to the fed wire (a bent or tilted element).\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bent.yag")));
+    EXPECT_EQ(run("import-nec '" + dir.file("none.nec") + "' '" + saved + "'").exitCode, 3);
+}
+
 // Numbers in a JSON array that starts after key.
 size_t arrayLength(const std::string& json, const std::string& key) {
     size_t start = json.find("\"" + key + "\": [");
@@ -141,6 +174,66 @@ TEST_F(Cli, PatternSweepAndOverall) {
     CliRun refused = run("sweep '" + design("same.yag", 3, 0.2f) + "' --from 290 --to 310");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "Spacings  2 and  3 are the same, this is not allowed. !\n");
+}
+
+// Width and height from a PNG file's header.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+    auto number = [&](size_t at) {
+        unsigned value = 0;
+        for (size_t i = at; i < at + 4 && i < bytes.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+TEST_F(Cli, PlotFilesAsThePlotWindowWritesThem) {
+    const std::string path = design("three.yag", 3);
+    const std::string csv = dir.file("pattern.csv");
+    const std::string svg = dir.file("pattern.svg");
+    const std::string png = dir.file("pattern.png");
+    CliRun pattern = run("pattern '" + path + "' --plane H --style linear --csv '" + csv +
+                         "' --svg '" + svg + "' --png '" + png + "'");
+    EXPECT_EQ(pattern.exitCode, 0) << pattern.err;
+    EXPECT_EQ(pattern.err, "");  // Qt says nothing of its own
+
+    testing::TestSession t;
+    ASSERT_TRUE(openDesignFile(t.session, path));
+    t.session.options.patternPlanes = 1;
+    ASSERT_TRUE(computeClassicPattern(t.session));
+    EXPECT_EQ(readFileText(csv), plotCsvText(t.session, "LINEAR"));
+
+    const std::string picture = readFileText(svg);
+    EXPECT_NE(picture.find("<title>Linear Pattern Plot</title>"), std::string::npos);
+    EXPECT_NE(picture.find("H FIELD PATTERN</text>"), std::string::npos);
+    const std::string bitmap = readFileText(png);
+    EXPECT_EQ(bitmap.substr(1, 3), "PNG");
+    EXPECT_EQ(pngSize(bitmap), (std::pair<unsigned, unsigned>{1218, 818}));
+
+    const std::string sweepCsv = dir.file("sweep.csv");
+    const std::string smith = dir.file("smith.svg");
+    CliRun sweep = run("sweep '" + path + "' --from 290 --to 310 --csv '" + sweepCsv +
+                       "' --smith-svg '" + smith + "'");
+    EXPECT_EQ(sweep.exitCode, 0) << sweep.err;
+    const std::string sweepText = readFileText(sweepCsv);
+    EXPECT_EQ(sweepText.substr(0, sweepText.find("\r\n")),
+              "Quelmar Version 5.2 Pellicor QZ9LUM ,,,,,,,,,");
+    EXPECT_EQ(std::count(sweepText.begin(), sweepText.end(), '\n'), 5 + 51);
+    const std::string chart = readFileText(smith);
+    EXPECT_NE(chart.find("Smith Chart</title>"), std::string::npos);
+    EXPECT_NE(chart.find(">VSWR 1.5</text>"), std::string::npos);
+    CliRun noName = run("sweep '" + path + "' --from 290 --to 310 --smith-svg");
+    EXPECT_EQ(noName.exitCode, 2);
+    EXPECT_NE(noName.err.find("--smith-svg needs a file name"), std::string::npos);
+
+    // A file that cannot be written: the message, exit code 3, and the other files still come.
+    const std::string overallPng = dir.file("overall.png");
+    const std::string nowhere = dir.file("no such folder/overall.csv");
+    CliRun overall = run("overall '" + path + "' --from 290 --to 310 --line-impedance 50 --csv '" +
+                         nowhere + "' --png '" + overallPng + "'");
+    EXPECT_EQ(overall.exitCode, 3);
+    EXPECT_EQ(overall.err, "The file " + nowhere + " cannot be written.\n");
+    EXPECT_EQ(pngSize(readFileText(overallPng)), (std::pair<unsigned, unsigned>{1218, 818}));
 }
 
 TEST_F(Cli, OptimisesAsTheDesktopProgramDoes) {
@@ -216,6 +309,9 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"sweep x.yag --from -1 --to 144", 2, "quelmar-cli: --from needs a frequency in MHz"},
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
+        {"pattern x.yag --style round", 2,
+         "quelmar-cli: --style needs polar-log, polar-linear or linear"},
+        {"sweep x.yag --from 1 --to 2 --csv", 2, "quelmar-cli: --csv needs a file name"},
         {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
         {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},
         {"optimise gain x.yag --plane E", 2,

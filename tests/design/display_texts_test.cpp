@@ -54,6 +54,7 @@ TEST(DisplayTexts, Results) {
     EXPECT_EQ(t.frontToBack, "F/B: 15.5 dB");
     EXPECT_EQ(t.zin, "Z IN: 50.0 - J 7.5 OHMS");
     EXPECT_EQ(t.model, "Classic Model");
+    EXPECT_EQ(t.modelAdvice, kClassicModelAdvice);  // the advice follows Classic results only
     EXPECT_EQ(t.efficiency, "");
 
     ProgramOptions dbi;
@@ -66,6 +67,7 @@ TEST(DisplayTexts, Results) {
     EXPECT_EQ(t.gain, "Gain: 7.13 dBi");
     EXPECT_EQ(t.zin, "Z IN: 50.0 + J 0. OHMS");
     EXPECT_EQ(t.model, "Nec 2  21 segs.");
+    EXPECT_EQ(t.modelAdvice, "");
     EXPECT_EQ(t.efficiency, "Eff: 98.5 %");
 
     d.zinImag = 12.345f;

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
+
 #include "design/design_file.h"
+#include "design/number_forms.h"
 #include "support/programs.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
@@ -74,6 +77,26 @@ TEST_F(MatchCli, PrintsAndSavesTheMatch) {
     EXPECT_NE(direct.out.find("\"suggested_reactance\": null}"), std::string::npos) << direct.out;
 }
 
+TEST_F(MatchCli, AdjustDriverRetunesAndMatchesAgain) {
+    std::string saved = dir.file("adjusted.yag");
+    CliRun r = run("inductor " + design() + " --adjust-driver --json --save '" + saved + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto at = r.out.find("\"driven_length\": ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double length = leadingNumber(r.out.substr(at + 16));
+    EXPECT_GT(std::abs(length - 0.96), 0.001);
+    const auto vswr = r.out.find("\"vswr\": ");
+    ASSERT_NE(vswr, std::string::npos);
+    EXPECT_LT(leadingNumber(r.out.substr(vswr + 8)), 1.05);  // 1.30 before the retuning
+    auto loaded = loadDesignFile(saved, startUpDesign());
+    ASSERT_EQ(loaded.status, DesignFileStatus::Loaded);
+    EXPECT_NEAR(loaded.design.elementLength[2], length, 1e-6);
+    EXPECT_EQ(loaded.design.matchType, "LMATCH");
+
+    CliRun text = run("inductor " + design() + " --adjust-driver");
+    EXPECT_NE(text.out.find("Driven element (retuned): 0.9"), std::string::npos) << text.out;
+}
+
 TEST_F(MatchCli, RefusalGivesTheMessageAndExitCodeOne) {
     // The antenna is capacitive: a shunt capacitor cannot match it.
     CliRun r = run("capacitor " + design() + " --json --save '" + dir.file("no.yag") + "'");
@@ -98,6 +121,7 @@ TEST_F(MatchCli, WrongCommandLinesAndUnreadableFiles) {
         {"gamma " + design() + " --c2 many", 2},
         {"gamma " + design() + " --rod-diameter", 2},
         {"gamma " + design() + " --colour red", 2},
+        {"gamma " + design() + " --adjust-driver", 2},  // only the kinds the window retunes for
         {"gamma '" + dir.file("missing.yag") + "'", 3},
     };
     for (const Case& c : cases) {

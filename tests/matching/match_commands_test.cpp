@@ -60,6 +60,11 @@ TEST(MatchCommands, EveryKindStoresItsMatchOnARealDesign) {
         EXPECT_GT(t.ui.refreshCount, 0);
         EXPECT_TRUE(sameBits(d.elementDiameter[2], 0.0060001f));
         EXPECT_EQ(d.lastModelName, "Classic");
+        // A stored match is a change to save; the same match found again is none.
+        EXPECT_TRUE(t.session.designDirty);
+        t.session.designDirty = false;
+        runMatchCalculator(t.session, c.kind);
+        EXPECT_FALSE(t.session.designDirty);
     }
 }
 
@@ -120,6 +125,7 @@ TEST(MatchCommands, RefusalsShowOneMessageAndLeaveNoMatch) {
         EXPECT_EQ(t.session.design.matchType, c.matchType);
         EXPECT_EQ(result.vswr, c.vswr);
         EXPECT_FALSE(result.complete);
+        EXPECT_TRUE(t.session.designDirty);  // the earlier match is gone
     }
 }
 
@@ -149,6 +155,8 @@ TEST(MatchCommands, ADesignTheModelRefusesGivesOnlyTheModelsMessage) {
         EXPECT_EQ(result.vswr, 0);
         EXPECT_EQ(t.session.design.matchType, "");
         EXPECT_EQ(t.session.design.zinReal, 42);
+        // Only the tee changed what the file keeps: its first arm length.
+        EXPECT_EQ(t.session.designDirty, kind == MatchKind::Tee);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/plot_picture.h"
 #include "session.h"
 #include "user_interface.h"
 
@@ -67,6 +68,7 @@ class ScriptedUi : public UserInterface {
         printedLines = lines;
         printedPointSize = pointSize;
     }
+    void showPlot(const PlotPicture& plot) override { shownPlots.push_back(plot); }
 
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;
@@ -89,6 +91,7 @@ class ScriptedUi : public UserInterface {
     std::string clipboardText;
     std::vector<std::string> printedLines;
     int printedPointSize = 0;
+    std::vector<PlotPicture> shownPlots;
 };
 
 // A session over a scripted interface, with a fixed date for saves and reports.

@@ -25,6 +25,7 @@
 #include "design/design_commands.h"
 #include "design/design_file.h"
 #include "session.h"
+#include "support/modal_windows.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
 #include "ui/auto_form.h"
@@ -39,47 +40,10 @@
 namespace quelmar::ui {
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-
-// The offscreen platform warns about every window it cannot place; nothing else is silenced.
-void filterPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (message.contains("This plugin does not support")) return;
-    previousHandler(type, context, message);
-}
-
-// Acts on the next modal window of type T once it is open. Whatever is still open after five
-// seconds is closed, so a test that goes wrong fails instead of hanging. Never assert inside
-// act: record what is seen and check it afterwards.
-template <typename T>
-void whenModal(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-            return;
-        }
-        if ((*waited += 10) > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialog->reject();
-            }
-        }
-    });
-    timer->start(10);
-}
-
-// Answers the next message box with the given button and records its text.
-void answerMessage(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok) {
-    whenModal<QMessageBox>([text, button](QMessageBox* box) {
-        *text = box->text();
-        box->button(button)->click();
-    });
-}
+using testing::answerMessage;
+using testing::filterPlatformWarnings;
+using testing::previousHandler;
+using testing::whenModal;
 
 void giveFocus(QWidget* widget) {
     QApplication::setActiveWindow(widget->window());
@@ -110,12 +74,13 @@ struct Program {
     }
 };
 
-// One line per menu: its name and caption, then each entry as name=caption, "-" for a
+// One line per menu: its name and caption, then each shown entry as name=caption, "-" for a
 // separator; submenus follow their menu.
 void describeMenu(const QMenu* menu, QStringList& lines) {
     QStringList entries;
     QList<const QMenu*> submenus;
     for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
         if (action->menu()) {
             entries << action->menu()->objectName() + "=" + action->text();
             submenus << action->menu();
@@ -153,20 +118,22 @@ class MainWindowTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
             "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export, Printmenu=&Print, dum1=-, Exitmenu=E&xit",
-            "Editmenu: addelem=&Add Element, delelem=&Delete Element, editit=&Edit Selected, "
+            "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
+            "Exitmenu=E&xit",
+            "Editmenu: undomenu=&Undo (off), redomenu=&Redo (off), dumu=-, addelem=&Add Element, "
+            "delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
-            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern (off), Sweepmenu=&Sweep (off), "
-            "overallmenu=&Overall (off), automenu=&Auto Optimise",
+            "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern, Sweepmenu=&Sweep, "
+            "overallmenu=&Overall, automenu=&Auto Optimise",
             "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
             "Owait=&OWA Overall, resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
-            "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded (off), "
-            "hairmenu=&Hairpin (off), omegamenu=&Omega (off), lmatchmenu=Discrete &L (off), "
-            "CMatchmenu=Discrete &C (off), dummy5=-, Nomatchmenu=&Direct Connection (off)",
-            "gammamenu: gammanocmenu=Gamma &No C (off), GAMMAWCmenu=&Gamma With C (off)",
-            "teemenu: teenocmenu=Tee &No C (off), Teewcmenu=&Tee With C (off)",
+            "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded, "
+            "hairmenu=&Hairpin, omegamenu=&Omega, lmatchmenu=Discrete &L, "
+            "CMatchmenu=Discrete &C, dummy5=-, Nomatchmenu=&Direct Connection",
+            "gammamenu: gammanocmenu=Gamma &No C, GAMMAWCmenu=&Gamma With C",
+            "teemenu: teenocmenu=Tee &No C, Teewcmenu=&Tee With C",
             "effectivemenu: rectangularmenu=&Rectangular, lshapedmenu=&Lshaped, "
             "foldedeffmenu=&Folded",
             "helpmenu: helpdmenu=&Help, dum3=-, aboutmenu=&About",
@@ -242,6 +209,88 @@ class MainWindowTest : public QObject {
         QCOMPARE(missing.find<QLineEdit>("titletext")->text(), QString("NONE"));
     }
 
+    void recentFilesInTheFileMenu() {
+        testing::TempDir files;
+        const std::string two = files.file("two.yag"), gone = files.file("gone & lost.yag");
+        QVERIFY(writeDesignFile(two, testing::twoElementDesign()));
+        Program p(two);
+        p.session.recentFiles.push_back(gone);
+        auto* file = p.find<QMenu>("Filemenu");
+        emit file->aboutToShow();
+        QStringList lines;
+        describeMenu(file, lines);
+        QCOMPARE(lines.at(0),
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
+                 "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
+                     pathToQt(two) + ", recentfile(1)=&2 " +
+                     pathToQt(files.file("gone && lost.yag")) + ", dum2=-, Exitmenu=E&xit");
+        QCOMPARE(p.find<QAction>("recentfile(1)")->toolTip(), pathToQt(gone));
+
+        QString message;
+        answerMessage(&message);
+        p.trigger("recentfile(1)");
+        QCOMPARE(message, pathToQt("The file " + gone +
+                                   " no longer exists. It was taken off the list of recent "
+                                   "files."));
+        emit file->aboutToShow();
+        QVERIFY(!p.find<QAction>("recentfile(1)")->isVisible());
+    }
+
+    void undoAndRedoInTheEditMenu() {
+        testing::TempDir files;
+        const std::string path = files.file("five.yag");
+        QVERIFY(writeDesignFile(path, testing::yagiDesign(5)));
+        Program p(path);
+        auto* undo = p.find<QAction>("undomenu");
+        auto* redo = p.find<QAction>("redomenu");
+        QCOMPARE(undo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Z")}));
+        QCOMPARE(redo->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+
+        p.trigger("addelem");
+        QCOMPARE(undo->text(), QString("&Undo Add Element"));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+
+        // The keys reach the menu even from the title, where typing opens the title's prompt.
+        bool prompted = false;
+        QTimer promptGuard;
+        connect(&promptGuard, &QTimer::timeout, [&prompted] {
+            if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                prompted = true;
+                prompt->reject();
+            }
+        });
+        promptGuard.start(10);
+        QApplication::setActiveWindow(&p.window);
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        auto* title = p.find<QLineEdit>("titletext");
+        giveFocus(title);
+        QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{5});
+        QVERIFY(!p.session.designDirty);  // as the file holds it
+        QVERIFY(!p.row(5)->isVisible());
+        QCOMPARE(undo->text(), QString("&Undo"));
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(redo->text(), QString("&Redo Add Element"));
+
+        QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{6});
+        QVERIFY(p.session.designDirty);
+        QVERIFY(p.row(5)->isVisible());
+        p.trigger("undomenu");
+        QCOMPARE(p.session.design.elementCount, int16_t{5});
+        QTest::keyClick(title, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(p.session.design.elementCount, int16_t{6});
+        QVERIFY(!prompted);
+
+        // A step started from an element row names itself too.
+        giveFocus(p.row(3));
+        QTest::keyClick(p.row(3), Qt::Key_Delete);
+        QCOMPARE(undo->text(), QString("&Undo Delete Element"));
+    }
+
     // The file system spells paths in UTF-8, a design file its texts in Latin-1; both read
     // right in the window, in messages and in the copied report.
     void pathsAndDesignTextsReadRight() {
@@ -297,6 +346,10 @@ class MainWindowTest : public QObject {
         QVERIFY(p.session.designDirty);
         QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
         QVERIFY(!p.find<QLabel>("Gainbox")->text().isEmpty());
+        QVERIFY(p.find<QLabel>("CalcType")
+                    ->toolTip()
+                    .contains("\nConfirm a finished design with "
+                              "NEC 2"));
 
         p.showDesign(testing::yagiDesign(5));
         giveFocus(p.row(3));

@@ -1,0 +1,333 @@
+#include "analysis/pattern_plots.h"
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/lobe_analysis.h"
+#include "design/design_commands.h"
+#include "design/number_forms.h"
+#include "design/text_encoding.h"
+#include "drawing/canvas.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+constexpr double kFullRadius = 160;
+constexpr double kCentreY = 200;
+constexpr double kCentresX[] = {160, 480};  // the H diagram on the left, the E diagram on the right
+// Vertical offsets shrink by 600/640 so that the diagrams come out round on the picture's pixels.
+constexpr double kRoundness = 0.9375;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// The point at radius r and angle degrees (clockwise from straight up) of the diagram centred at
+// centreX; mirrored takes the left half.
+Point polarPoint(double centreX, double degrees, double r, bool mirrored = false) {
+    const double angle = degrees * kPi / 180.0;
+    const double dx = r * std::sin(angle);
+    return {mirrored ? centreX - dx : centreX + dx, kCentreY - kRoundness * r * std::cos(angle)};
+}
+
+void line(Canvas& canvas, Point from, Point to) {
+    canvas.line(from.x, from.y, to.x, to.y);
+}
+
+void textAt(Canvas& canvas, double row, double column, const std::string& text) {
+    canvas.placeTextCursor(row, column);
+    canvas.print(text);
+}
+
+// The radius of a pattern value as a fraction of full scale: every 2 dB down shrinks it by 0.89
+// on the log scale (the floor still lies off the centre); on the linear scale 60 dB down is the
+// centre.
+double radiusFraction(float value, int16_t graphStyle) {
+    if (graphStyle == 1) return value / 60.0;
+    return std::pow(0.89, (60.0 - value) / 2.0);
+}
+
+struct Rings {
+    double radius[7] = {};  // 0, -10, ..., -60 dB; the last is not drawn
+    double minus3dB = 0;
+};
+
+Rings ringRadii(int16_t graphStyle) {
+    Rings rings;
+    for (int i = 0; i <= 6; ++i) {
+        rings.radius[i] = graphStyle == 1 ? kFullRadius * (60.0 - 10.0 * i) / 60.0
+                                          : kFullRadius * std::pow(0.89, 5.0 * i);
+    }
+    rings.minus3dB =
+        graphStyle == 1 ? kFullRadius * 57.0 / 60.0 : kFullRadius * std::pow(0.89, 1.5);
+    return rings;
+}
+
+std::string beamwidthDegrees(float radians) {
+    return patternForm(static_cast<double>(radians) * 180.0 / kPi, "##0.#");
+}
+
+struct LinearTrace {
+    const PatternArray* pattern;
+    int colour;
+    std::string legend;
+};
+
+std::vector<LinearTrace> linearTraces(const Session& session) {
+    const PatternState& p = session.patterns;
+    const int16_t model = session.options.patternCalcModel;
+    const int16_t planes = session.options.patternPlanes;
+    const std::string necSuffix = "(" + session.design.lastSegments + ")";
+    if (model == 2) {
+        const LinearTrace classicE{&p.classicPatternE, 1, " E Plane Using Classic "};
+        const LinearTrace necE{&p.necPatternE, 2, " E Plane Using Nec2 " + necSuffix};
+        if (planes == 0) return {classicE, necE};
+        const int first = planes == 1 ? 1 : 3;
+        const LinearTrace classicH{&p.classicPatternH, first, " H Plane Using Classic "};
+        const LinearTrace necH{&p.necPatternH, first + 1, " H Plane Using Nec2 " + necSuffix};
+        if (planes == 1) return {classicH, necH};
+        return {classicE, necE, classicH, necH};
+    }
+    const bool nec = model == 1;
+    const std::string using_ = nec ? "Nec2 " : "Classic ";
+    const LinearTrace e{nec ? &p.necPatternE : &p.classicPatternE, 1, " E Plane Using " + using_};
+    const int hColour = planes == 2 ? 2 : 1;
+    const LinearTrace h{nec ? &p.necPatternH : &p.classicPatternH, hColour,
+                        " H Plane Using " + using_};
+    if (planes == 0) return {e};
+    if (planes == 1) return {h};
+    return {e, h};
+}
+
+const char* linearHeading(int16_t planes) {
+    if (planes == 0) return "E FIELD PATTERN";
+    if (planes == 1) return "H FIELD PATTERN";
+    return "E & H FIELD PATTERN";
+}
+
+}  // namespace
+
+std::string centreText(const std::string& text, int width) {
+    const int n = static_cast<int>(text.size());
+    if (width <= 0) return "";
+    if (n >= width) return text.substr(0, static_cast<size_t>(width));
+    const int front = static_cast<int>(roundHalfEven((width - n) / 2.0));
+    return std::string(static_cast<size_t>(front), ' ') + text +
+           std::string(static_cast<size_t>(width - n - front), ' ');
+}
+
+void drawPolarTraces(Canvas& canvas, const PatternArray& hArray, const PatternArray& eArray,
+                     int colourIndex, int16_t graphStyle, int16_t patternPlanes) {
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(colourIndex);
+    const bool drawE = patternPlanes == 0 || patternPlanes == 2;
+    const bool drawH = patternPlanes == 1 || patternPlanes == 2;
+    Point previous[4];  // H right, H mirrored, E right, E mirrored
+    for (int j = 0; j < kPatternDirections; ++j) {
+        const double degrees = 0.75 * j;
+        const double rH = kFullRadius * radiusFraction(hArray[j], graphStyle);
+        const double rE = kFullRadius * radiusFraction(eArray[j], graphStyle);
+        const Point now[4] = {
+            polarPoint(kCentresX[0], degrees, rH), polarPoint(kCentresX[0], degrees, rH, true),
+            polarPoint(kCentresX[1], degrees, rE), polarPoint(kCentresX[1], degrees, rE, true)};
+        if (j > 0) {
+            if (drawH) {
+                line(canvas, previous[0], now[0]);
+                line(canvas, previous[1], now[1]);
+            }
+            if (drawE) {
+                line(canvas, previous[2], now[2]);
+                line(canvas, previous[3], now[3]);
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            previous[k] = now[k];
+    }
+}
+
+PlotPicture polarPlotPicture(const Session& session) {
+    const DesignRecord& design = session.design;
+    const ProgramOptions& options = session.options;
+    const PatternState& patterns = session.patterns;
+    PlotPicture plot;
+    plot.caption = "Pattern Plot";
+    plot.tag = kPolarTag;
+    Canvas& canvas = plot.canvas;
+    canvas.clear();
+    canvas.setColour(0);
+    canvas.setFontSize(8);
+
+    textAt(canvas, 0, 0, kProgramCaption);
+    textAt(canvas, 1, 0,
+           std::string(30, ' ') + shownDesignText(centreText(design.title, 27)) + "  ");
+    textAt(canvas, 2.5, 0,
+           "                    0 DEG    " + std::string(27, ' ') + "       0 DEG ");
+    textAt(canvas, 25.5, 0,
+           "                  H PATTERN           10 dB PER DIV.         E PATTERN     ");
+
+    const Rings rings = ringRadii(options.graphStyle);
+    const double outer = rings.radius[0];
+
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(9);
+    for (double degrees : {0.0, 90.0, 180.0, 270.0}) {
+        for (double cx : kCentresX)
+            line(canvas, {cx, kCentreY}, polarPoint(cx, degrees, outer));
+    }
+    for (double degrees = 30; degrees < 360; degrees += 30) {
+        if (std::fmod(degrees, 90.0) == 0) continue;
+        for (double cx : kCentresX)
+            line(canvas, polarPoint(cx, degrees, rings.radius[5]), polarPoint(cx, degrees, outer));
+    }
+    canvas.setPen(PenStyle::Dotted);
+    canvas.setColour(8);
+    for (int degrees = 10; degrees <= 350; degrees += 10) {
+        if (degrees % 30 == 0) continue;
+        for (double cx : kCentresX)
+            line(canvas, polarPoint(cx, degrees, rings.radius[3]), polarPoint(cx, degrees, outer));
+    }
+    if (options.showMinus3dBLine) {
+        canvas.setColour(12);
+        for (double cx : kCentresX)
+            canvas.ellipse(cx, kCentreY, rings.minus3dB, kRoundness * rings.minus3dB);
+        canvas.line(295, 315, 345, 315);
+        canvas.setColour(0);
+        textAt(canvas, 21.5, 37, "    -3db ");
+    }
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(9);
+    for (int i = 0; i <= 5; ++i) {
+        for (double cx : kCentresX)
+            canvas.ellipse(cx, kCentreY, rings.radius[i], kRoundness * rings.radius[i]);
+    }
+
+    float beamwidthE = patterns.classicBeamwidthE;
+    float beamwidthH = patterns.classicBeamwidthH;
+    const int16_t model = options.patternCalcModel;
+    if (model == 0 || model == 2) {
+        drawPolarTraces(canvas, patterns.classicPatternH, patterns.classicPatternE, 0,
+                        options.graphStyle, options.patternPlanes);
+    }
+    if (model == 1) {
+        drawPolarTraces(canvas, patterns.necPatternH, patterns.necPatternE, 0, options.graphStyle,
+                        options.patternPlanes);
+    }
+    if (model == 2) {
+        drawPolarTraces(canvas, patterns.necPatternH, patterns.necPatternE, 2, options.graphStyle,
+                        options.patternPlanes);
+        canvas.line(295, 340, 345, 340);
+        canvas.setColour(0);
+        textAt(canvas, 23.5, 37, "   Nec 2");
+    }
+    if (model == 1 || model == 2) {
+        beamwidthE = patterns.necBeamwidthE;
+        beamwidthH = patterns.necBeamwidthH;
+    }
+
+    canvas.setColour(0);
+    std::string widths = "     3DB BEAMWIDTHS  E = " + beamwidthDegrees(beamwidthE) +
+                         " (DEG)   H= " + beamwidthDegrees(beamwidthH) + " (DEG)      " +
+                         design.lastModelName;
+    widths +=
+        design.lastModelName == "Classic" ? " Model" : " Using " + design.lastSegments + " segs.";
+    textAt(canvas, 27, 0, widths);
+    textAt(canvas, 4, 40, patternForm(design.frequencyMHz, "##0.##") + " Mhz");
+    return plot;
+}
+
+PlotPicture linearPlotPicture(const Session& session) {
+    const ProgramOptions& options = session.options;
+    PlotPicture plot;
+    plot.caption = "Linear Pattern Plot";
+    plot.tag = kLinearTag;
+    Canvas& canvas = plot.canvas;
+    canvas.clear();
+    canvas.setColour(0);
+    canvas.setFontSize(8);
+
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(9);
+    canvas.line(50, 7.5, 50, 345);
+    canvas.line(50, 345, 590, 345);
+    canvas.line(590, 345, 590, 7.5);
+    canvas.setPen(PenStyle::Dotted);
+    canvas.setColour(8);
+    for (int e = 0; e <= 5; ++e) {
+        const double y = (30.0 * e + 4.0) * 1.875;
+        canvas.line(50, y, 590, y);
+    }
+    if (options.showMinus3dBLine) {
+        canvas.setColour(12);
+        canvas.line(50, 24.375, 590, 24.375);
+        canvas.setColour(0);
+        textAt(canvas, 1.2, 2, "-3db ");
+    }
+    canvas.setColour(8);
+    for (int e = 1; e <= 17; ++e) {
+        const double x = 30.0 * e + 50.0;
+        canvas.line(x, 7.5, x, 345);
+    }
+
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(0);
+    const struct {
+        double row;
+        double column;
+        std::string text;
+    } labels[] = {{25, 5, "0"},
+                  {25, 42, "90"},
+                  {25.5, 41, "Deg."},
+                  {25, 78, "180"},
+                  {1, 28, "QUELMAR  Version 5.2 QZ9LUM "},
+                  {3, 32, shownDesignText(session.design.title)},
+                  {24, 3, "-60"},
+                  {12, 0, "dB -30"},
+                  {0, 3, "  0"},
+                  {24, 80, "-60"},
+                  {12, 80, "-30 dB"},
+                  {0, 80, "0"}};
+    for (const auto& label : labels)
+        textAt(canvas, label.row, label.column, label.text);
+
+    textAt(canvas, 2, 32, linearHeading(options.patternPlanes));
+    const std::vector<LinearTrace> traces = linearTraces(session);
+    std::vector<LobeFigures> figures;
+    for (const LinearTrace& trace : traces)
+        figures.push_back(
+            analyseLobes(*trace.pattern, options.sidelobeFloorDb, &canvas, trace.colour));
+
+    canvas.setFontSize(7);
+    for (size_t n = 0; n < traces.size(); ++n) {
+        const double column = 1.0 + 31.0 * static_cast<double>(n);
+        canvas.setColour(traces[n].colour);
+        textAt(canvas, 30, column, traces[n].legend);
+        textAt(canvas, 31, column,
+               patternForm(static_cast<float>(figures[n].count), " ##0 ") + " Sidelobes ");
+        textAt(canvas, 32, column,
+               "Avg." + patternForm(figures[n].average, "###.0") + "  Max." +
+                   patternForm(figures[n].strongest, "###.0") + " dB Down");
+    }
+    return plot;
+}
+
+void drawPolarPlot(Session& session) {
+    if (session.design.elementCount < 2) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    session.ui.showPlot(polarPlotPicture(session));
+}
+
+void drawLinearPlot(Session& session) {
+    if (session.design.elementCount < 2) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    session.ui.showPlot(linearPlotPicture(session));
+}
+
+}  // namespace quelmar

@@ -1,0 +1,173 @@
+#include "analysis/plot_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "design/design_commands.h"
+#include "design/file_io.h"
+#include "design/number_forms.h"
+#include "design/text_records.h"
+#include "drawing/plot_picture.h"
+#include "nec/nec_deck.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr const char* kSeparator = " , ";
+constexpr const char* kCsvBanner = "Quelmar Version 5.2 Pellicor QZ9LUM ";
+
+// The fields joined by the separator; an empty field leaves its column empty.
+std::string joined(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += kSeparator;
+        line += fields[i];
+    }
+    return line;
+}
+
+std::string gainLabel(const Session& session) {
+    return session.options.gainInDbi == 1 ? "Gain dBi" : "Gain dBd";
+}
+
+// The design's three texts, each followed by its own tail of commas.
+void designTexts(const DesignRecord& design, std::vector<std::string>& lines,
+                 const std::string& tail, const std::string& commentsTail) {
+    lines.push_back(design.title + tail);
+    lines.push_back(design.source + tail);
+    lines.push_back(design.comments + commentsTail);
+}
+
+float gridFrequency(const SweepState& sweep, int i) {
+    const float step = (sweep.sweepToMHz - sweep.sweepFromMHz) / 50.0f;
+    return sweep.sweepFromMHz + static_cast<float>(i) * step;
+}
+
+std::string value(const SweepCurve& curve, int i) {
+    return plainForm(curve[static_cast<size_t>(i)]);
+}
+
+std::vector<std::string> sweepLines(const Session& session) {
+    const SweepState& sweep = session.sweep;
+    const int16_t model = session.options.sweepCalcModel;
+    std::vector<std::string> lines{kCsvBanner + std::string(",,,,,,,,,")};
+    designTexts(session.design, lines, ",,,,,,,,,", ",,,,,,,,,");
+    lines.push_back(" Freq. (MHz), Classic " + gainLabel(session) +
+                    " , Classic F/B dB  , Classic ZR , Classic ZI , Nec 2 " + gainLabel(session) +
+                    ", Nec 2 F/B dB  , Nec 2 ZR , Nec 2 ZI, Nec 2 Efficiency ");
+    const bool classic = model == 0 || model == 2;
+    const bool nec = model == 1 || model == 2;
+    for (int i = 0; i < kSweepPoints; ++i) {
+        std::vector<std::string> fields{plainForm(gridFrequency(sweep, i))};
+        for (const SweepCurve* curve : {&sweep.classicGainCurve, &sweep.classicFrontToBackCurve,
+                                        &sweep.classicZinRealCurve, &sweep.classicZinImagCurve})
+            fields.push_back(classic ? value(*curve, i) : "");
+        for (const SweepCurve* curve :
+             {&sweep.necGainCurve, &sweep.necFrontToBackCurve, &sweep.necZinRealCurve,
+              &sweep.necZinImagCurve, &sweep.necEfficiencyCurve})
+            fields.push_back(nec ? value(*curve, i) : "");
+        lines.push_back(joined(fields));
+    }
+    return lines;
+}
+
+std::vector<std::string> overallLines(const Session& session) {
+    const SweepState& sweep = session.sweep;
+    const int16_t model = session.options.sweepCalcModel;
+    std::vector<std::string> lines{kCsvBanner + std::string(",,,, ")};
+    designTexts(session.design, lines, ",,,,", ",,,, ");
+    lines.push_back(" Freq. (MHz), Classic Matched " + gainLabel(session) +
+                    " , Classic VSWR  ,  Nec 2 Matched " + gainLabel(session) + ", Nec 2 VSWR ");
+    const bool classic = model == 0 || model == 2;
+    const bool nec = model == 1 || model == 2;
+    for (int i = 0; i < kSweepPoints; ++i) {
+        lines.push_back(joined(
+            {plainForm(gridFrequency(sweep, i)), classic ? value(sweep.classicGainCurve, i) : "",
+             classic ? value(sweep.classicVswrCurve, i) : "",
+             nec ? value(sweep.necGainCurve, i) : "", nec ? value(sweep.necVswrCurve, i) : ""}));
+    }
+    return lines;
+}
+
+std::vector<std::string> patternLines(const Session& session) {
+    const PatternState& p = session.patterns;
+    const int16_t model = session.options.patternCalcModel;
+    const int16_t planes = session.options.patternPlanes;
+    const bool classic = model == 0 || model == 2;
+    const bool nec = model == 1 || model == 2;
+    const bool e = planes == 0 || planes == 2;
+    const bool h = planes == 1 || planes == 2;
+    // The four value columns: Classic E, Classic H, NEC 2 E, NEC 2 H; a column of a model or
+    // plane not computed stays empty.
+    const bool shown[4] = {classic && e, classic && h, nec && e, nec && h};
+    const PatternArray* arrays[4] = {&p.classicPatternE, &p.classicPatternH, &p.necPatternE,
+                                     &p.necPatternH};
+    const float beamwidths[4] = {p.classicBeamwidthE, p.classicBeamwidthH, p.necBeamwidthE,
+                                 p.necBeamwidthH};
+
+    std::vector<std::string> lines{kCsvBanner + std::string(",,,,")};
+    designTexts(session.design, lines, ",,,,", ",,,,");
+    lines.push_back(
+        " Angle (Degrees),Classic E Rel Gain dB ,Classic H Rel Gain dB  ,Nec 2 E Rel Gain dB,Nec "
+        "2 H Rel Gain dB ");
+    // The angle advances as the lobe analysis walks it: single precision, by repeated addition.
+    const float step = 3.141592654f / 240.0f;
+    float theta = 0;
+    for (int j = 0; j < kPatternDirections; ++j) {
+        std::vector<std::string> fields{
+            plainForm(static_cast<double>(theta) * 180.0 / 3.141592654)};
+        for (int k = 0; k < 4; ++k)
+            fields.push_back(shown[k] ? plainForm((*arrays[k])[static_cast<size_t>(j)]) : "");
+        lines.push_back(joined(fields));
+        theta += step;
+    }
+    lines.push_back(" , , , , ");
+    std::vector<std::string> widths;
+    for (int k = 0; k < 4; ++k)
+        widths.push_back(shown[k] ? plainForm(beamwidths[k]) : "");
+    lines.push_back("Beamwidths , " + joined(widths));
+    return lines;
+}
+
+}  // namespace
+
+std::string plotCsvText(const Session& session, const std::string& tag) {
+    if (tag == kSweepTag) return joinLines(sweepLines(session));
+    if (tag == kOverallTag) return joinLines(overallLines(session));
+    if (tag == kPolarTag || tag == kLinearTag) return joinLines(patternLines(session));
+    return "";
+}
+
+bool exportPlotCsv(Session& session, const std::string& tag, const std::string& path) {
+    if (writeFileAtomically(path, plotCsvText(session, tag))) return true;
+    session.ui.message(cannotWriteFileMessage(path));
+    return false;
+}
+
+void exportPlotToChosenCsv(Session& session, const std::string& tag) {
+    const std::string path = chooseCsvExportFile(session);
+    if (path.empty()) return;
+    exportPlotCsv(session, tag, path);
+}
+
+std::string clickReadout(float x, float y) {
+    // Each coordinate goes through its single-precision text and back.
+    auto shown = [](float v) { return bareForm(leadingNumber(plainForm(v))); };
+    return "X = " + shown(x) + "     Y=  " + shown(y);
+}
+
+std::optional<PictureFormat> pictureFormatFor(const std::string& path) {
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "svg") return PictureFormat::Svg;
+    if (extension == "png") return PictureFormat::Png;
+    return std::nullopt;
+}
+
+}  // namespace quelmar

@@ -1,0 +1,35 @@
+// What the Plot window does besides showing its drawing: the CSV file of the numbers behind the
+// shown plot, the read-out of a click, and the picture files it can save.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quelmar {
+
+struct Session;
+
+// The CSV text of the plot with the given tag ("POLAR", "LINEAR", "SWEEP", "OVERALL") from the
+// arrays as they stand, each line ended by CR LF; empty for any other tag.
+std::string plotCsvText(const Session& session, const std::string& tag);
+
+// Writes that text to path (an unknown tag gives an empty file). A file that cannot be written
+// gets "The file ... cannot be written." and stays as it was; false then.
+bool exportPlotCsv(Session& session, const std::string& tag, const std::string& path);
+
+// File > Export to CSV: asks for the file (a cancelled dialog does nothing), then exports.
+void exportPlotToChosenCsv(Session& session, const std::string& tag);
+
+// The message of a click on the picture at (x, y) in its 640 x 400 units.
+std::string clickReadout(float x, float y);
+
+enum class PictureFormat { Svg, Png };
+
+// The picture format a file name asks for by its extension (either case); nothing for others.
+std::optional<PictureFormat> pictureFormatFor(const std::string& path);
+
+// The message for a picture file name with another extension.
+inline constexpr const char* kPictureExtensionMessage =
+    "A picture is saved as an SVG file (.svg) or a PNG file (.png).";
+
+}  // namespace quelmar

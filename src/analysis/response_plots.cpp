@@ -1,0 +1,301 @@
+#include "analysis/response_plots.h"
+
+#include <cmath>
+
+#include "design/design_commands.h"
+#include "design/number_forms.h"
+#include "design/text_encoding.h"
+#include "drawing/canvas.h"
+#include "session.h"
+
+namespace quelmar {
+
+namespace {
+
+constexpr const char* kFooter = "QUELMAR Version 5.2   -   QZ9LUM ";
+
+// A curve's pen: down after a visible point, lifted when the curve leaves its panel.
+class ClippedPen {
+  public:
+    ClippedPen(Canvas& canvas, const CurvePanel& panel) : canvas_(canvas), panel_(panel) {}
+
+    void plot(double x, float value) {
+        const double y = panel_.base - panel_.slope * (static_cast<double>(value) - panel_.origin);
+        const bool belowTop = y >= panel_.top;
+        const bool aboveBottom = panel_.bottomExcluded ? y < panel_.bottom : y <= panel_.bottom;
+        const double drawnY = kPanelScale * y;
+        if (belowTop && aboveBottom) {
+            if (down_) {
+                canvas_.line(previousX_, previousY_, x, drawnY);
+            } else {
+                canvas_.dot(x, drawnY);
+                down_ = true;
+            }
+            previousX_ = x;
+            previousY_ = drawnY;
+            return;
+        }
+        if (!down_) return;
+        down_ = false;
+        if (std::isnan(y)) return;
+        // Up to the edge that the new point lies beyond.
+        const double edgeY = kPanelScale * (aboveBottom ? panel_.top : panel_.bottom);
+        double cutX = previousX_;
+        if (std::isfinite(drawnY)) {
+            cutX += (x - previousX_) * (edgeY - previousY_) / (drawnY - previousY_);
+        }
+        canvas_.line(previousX_, previousY_, cutX, edgeY);
+    }
+
+  private:
+    Canvas& canvas_;
+    const CurvePanel& panel_;
+    bool down_ = false;
+    double previousX_ = 0;
+    double previousY_ = 0;
+};
+
+void textAt(Canvas& canvas, double row, double column, const std::string& text) {
+    canvas.placeTextCursor(row, column);
+    canvas.print(text);
+}
+
+// A line given in panel coordinates.
+void panelLine(Canvas& canvas, double x1, double y1, double x2, double y2) {
+    canvas.line(x1, kPanelScale * y1, x2, kPanelScale * y2);
+}
+
+const char* labelPattern(float sweepToMHz, bool overall) {
+    if (sweepToMHz >= 100.0f && sweepToMHz <= 999.98f) return overall ? "###.00" : "##0.00";
+    if (sweepToMHz >= 10.0f && sweepToMHz <= 99.999f) return overall ? "##.000" : "#0.000";
+    if (sweepToMHz < 10.0f) return overall ? "#.0000" : "0.0000";
+    if (sweepToMHz >= 999.99f) return overall ? "####.0" : "###0.0";
+    return nullptr;
+}
+
+std::string frequencyLabel(float frequencyMHz, float sweepToMHz, bool overall) {
+    const char* pattern = labelPattern(sweepToMHz, overall);
+    return pattern ? patternForm(frequencyMHz, pattern) : bareForm(frequencyMHz);
+}
+
+// Point i of n + 1 labels spread over the band.
+float bandPoint(const SweepState& sweep, int i, int n) {
+    return sweep.sweepFromMHz +
+           static_cast<float>(i) * (sweep.sweepToMHz - sweep.sweepFromMHz) / static_cast<float>(n);
+}
+
+}  // namespace
+
+std::string necLegend(const Session& session) {
+    return " Nec 2 (" + plainForm(static_cast<int>(session.options.necSegments)) + ")";
+}
+
+void drawClippedCurve(Canvas& canvas, const SweepCurve& curve, const CurvePanel& panel, int colour,
+                      double firstX, double spacing) {
+    canvas.setColour(colour);
+    ClippedPen pen(canvas, panel);
+    for (int k = 0; k < kSweepPoints; ++k)
+        pen.plot(firstX + spacing * k, curve[static_cast<size_t>(k)]);
+}
+
+std::string sweepFrequencyLabel(float frequencyMHz, float sweepToMHz) {
+    return frequencyLabel(frequencyMHz, sweepToMHz, false);
+}
+
+std::string overallFrequencyLabel(float frequencyMHz, float sweepToMHz) {
+    return frequencyLabel(frequencyMHz, sweepToMHz, true);
+}
+
+PlotPicture sweepPlotPicture(const Session& session) {
+    const SweepState& sweep = session.sweep;
+    const int16_t model = session.options.sweepCalcModel;
+    std::string labels;
+    for (int i = 0; i <= 2; ++i) {
+        if (i > 0) labels += std::string(11, ' ');
+        labels += sweepFrequencyLabel(bandPoint(sweep, i, 2), sweep.sweepToMHz);
+    }
+
+    PlotPicture plot;
+    plot.caption = " QUELMAR  VER 5.2 QZ9LUM - Swept Frequency Response";
+    plot.tag = kSweepTag;
+    Canvas& canvas = plot.canvas;
+    canvas.clear();
+    canvas.setColour(0);
+    canvas.setFontSize(8);
+
+    for (double row : {12.0, 25.0}) {
+        for (double column : {0.0, 43.0})
+            textAt(canvas, row, column, labels);
+    }
+    const struct {
+        double row;
+        double column;
+        std::string text;
+    } axisTexts[] = {{0.5, 0, "20"},
+                     {6, 0, "10"},
+                     {11.5, 0, " 0"},
+                     {13.5, 0, "40"},
+                     {19, 0, "20"},
+                     {24.5, 0, " 0"},
+                     {0, 18, session.options.gainInDbi == 1 ? "G dBi" : "G dBd"},
+                     {13, 18, "F/B dB"},
+                     {0.5, 42.5, "80"},
+                     {6, 42.5, "40"},
+                     {11.5, 42.5, " 0"},
+                     {13.5, 42.5, "50"},
+                     {14, 42.5, " +"},
+                     {19, 42.5, " 0"},
+                     {24.5, 42.5, "50"},
+                     {22, 42.5, " -"},
+                     {0, 59, "Zin REAL"},
+                     {13, 59, "Zin IMAG"}};
+    for (const auto& text : axisTexts)
+        textAt(canvas, text.row, text.column, text.text);
+
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(9);
+    panelLine(canvas, 16, 8, 16, 88);
+    panelLine(canvas, 336, 8, 336, 88);
+    panelLine(canvas, 16, 104, 16, 184);
+    panelLine(canvas, 336, 104, 336, 184);
+    panelLine(canvas, 336, 144, 590, 144);
+    panelLine(canvas, 16, 88, 270, 88);
+    panelLine(canvas, 336, 88, 590, 88);
+    panelLine(canvas, 16, 184, 270, 184);
+
+    canvas.setPen(PenStyle::Dotted);
+    canvas.setColour(8);
+    for (int n = 0; n <= 10; ++n) {
+        if (n != 0) {
+            panelLine(canvas, 16, 88 - 8 * n, 270, 88 - 8 * n);
+            panelLine(canvas, 16, 184 - 8 * n, 270, 184 - 8 * n);
+            panelLine(canvas, 336, 88 - 8 * n, 590, 88 - 8 * n);
+        }
+        if (n != 5) {
+            const double y = 144 - 0.8 * (10 * n - 50);
+            panelLine(canvas, 336, y, 590, y);
+        }
+    }
+    for (int n = 1; n <= 10; ++n) {
+        for (double x : {25.0 * n + 16, 25.0 * n + 336}) {
+            panelLine(canvas, x, 8, x, 88);
+            panelLine(canvas, x, 104, x, 184);
+        }
+    }
+
+    canvas.setPen(PenStyle::Solid);
+    auto curves = [&](int colour, const SweepCurve& gain, const SweepCurve& frontToBack,
+                      const SweepCurve& resistance, const SweepCurve& reactance) {
+        drawClippedCurve(canvas, gain, kSweepGainPanel, colour, 16, 5);
+        drawClippedCurve(canvas, frontToBack, kSweepFrontToBackPanel, colour, 16, 5);
+        drawClippedCurve(canvas, resistance, kSweepResistancePanel, colour, 336, 5);
+        drawClippedCurve(canvas, reactance, kSweepReactancePanel, colour, 336, 5);
+    };
+    if (model == 0 || model == 2) {
+        canvas.setColour(1);
+        textAt(canvas, 26, 4, " Classic");
+        curves(1, sweep.classicGainCurve, sweep.classicFrontToBackCurve, sweep.classicZinRealCurve,
+               sweep.classicZinImagCurve);
+    }
+    if (model == 1 || model == 2) {
+        canvas.setColour(2);
+        textAt(canvas, 26, 60, necLegend(session));
+        curves(2, sweep.necGainCurve, sweep.necFrontToBackCurve, sweep.necZinRealCurve,
+               sweep.necZinImagCurve);
+    }
+
+    canvas.setColour(0);
+    textAt(canvas, 27, 20, kFooter);
+    textAt(canvas, 26, 20, shownDesignText(session.design.title));
+    return plot;
+}
+
+PlotPicture overallPlotPicture(const Session& session) {
+    const SweepState& sweep = session.sweep;
+    const int16_t model = session.options.sweepCalcModel;
+
+    PlotPicture plot;
+    plot.caption = " QUELMAR  VERSION  5.2 QZ9LUM - Overall Frequency Response";
+    plot.tag = kOverallTag;
+    Canvas& canvas = plot.canvas;
+    canvas.clear();
+    canvas.setColour(0);
+    canvas.setFontSize(8);
+
+    for (int i = 0; i <= 10; ++i) {
+        const std::string label = overallFrequencyLabel(bandPoint(sweep, i, 10), sweep.sweepToMHz);
+        textAt(canvas, 12, 8.0 * i, label);
+        textAt(canvas, 25, 8.0 * i, label);
+    }
+    const struct {
+        double row;
+        const char* text;
+    } axisTexts[] = {{0.5, "3"}, {6, "2"}, {11.5, "1"}, {24.5, "0"}, {19, "10"}, {13.5, "20"}};
+    for (const auto& text : axisTexts)
+        textAt(canvas, text.row, 0, text.text);
+
+    canvas.setPen(PenStyle::Solid);
+    canvas.setColour(9);
+    panelLine(canvas, 16, 8, 16, 88);
+    panelLine(canvas, 16, 88, 616, 88);
+    panelLine(canvas, 16, 104, 16, 184);
+    panelLine(canvas, 16, 184, 616, 184);
+
+    canvas.setColour(0);
+    textAt(canvas, 0, 35, " V.S.W.R. ");
+    textAt(canvas, 13, 35,
+           session.options.gainInDbi == 1 ? " MATCHED GAIN dBi" : " MATCHED GAIN dBd");
+
+    canvas.setPen(PenStyle::Dotted);
+    canvas.setColour(8);
+    for (int n = 1; n <= 10; ++n) {
+        panelLine(canvas, 16, 184 - 8 * n, 616, 184 - 8 * n);
+        panelLine(canvas, 16, 88 - 8 * n, 616, 88 - 8 * n);
+        const double x = 60.0 * n + 16;
+        panelLine(canvas, x, 8, x, 88);
+        panelLine(canvas, x, 104, x, 184);
+    }
+
+    canvas.setPen(PenStyle::Solid);
+    // Point by point, the matched gain and the VSWR, each with its own pen.
+    auto curves = [&](int colour, const SweepCurve& gain, const SweepCurve& vswr) {
+        canvas.setColour(colour);
+        ClippedPen gainPen(canvas, kOverallGainPanel);
+        ClippedPen vswrPen(canvas, kOverallVswrPanel);
+        for (int k = 0; k < kSweepPoints; ++k) {
+            const double x = 16.0 + 12.0 * k;
+            gainPen.plot(x, gain[static_cast<size_t>(k)]);
+            vswrPen.plot(x, vswr[static_cast<size_t>(k)]);
+        }
+    };
+    if (model == 0 || model == 2) {
+        canvas.setColour(1);
+        textAt(canvas, 26, 4, " Classic");
+        curves(1, sweep.classicGainCurve, sweep.classicVswrCurve);
+    }
+    if (model == 1 || model == 2) {
+        canvas.setColour(2);
+        textAt(canvas, 26, 60, necLegend(session));
+        curves(2, sweep.necGainCurve, sweep.necVswrCurve);
+    }
+
+    canvas.setColour(0);
+    textAt(canvas, 27, 20, kFooter);
+    textAt(canvas, 26, 20, shownDesignText(session.design.title));
+    textAt(canvas, 27, 60, shownDesignText(session.design.matchType));
+    return plot;
+}
+
+void drawSweepPlot(Session& session) {
+    if (session.design.elementCount < 2) {
+        session.ui.message(kInsufficientData);
+        return;
+    }
+    session.ui.showPlot(sweepPlotPicture(session));
+}
+
+void drawOverallPlot(Session& session) {
+    session.ui.showPlot(overallPlotPicture(session));
+}
+
+}  // namespace quelmar

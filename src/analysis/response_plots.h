@@ -1,0 +1,62 @@
+// The response plots: the swept frequency response (gain, front-to-back ratio, input resistance
+// and reactance in four panels) and the overall response (VSWR and matched gain in two wide
+// panels), drawn from the sweep curves on the 640 x 400 picture of the Plot window.
+#pragma once
+
+#include <string>
+
+#include "analysis/sweep_state.h"
+#include "drawing/plot_picture.h"
+
+namespace quelmar {
+
+class Canvas;
+struct Session;
+
+// Panel y coordinates are drawn at this many times their value.
+inline constexpr double kPanelScale = 1.875;
+
+// One panel of a response plot in panel coordinates: a value v lies at
+// y = base - slope x (v - origin), and is visible while y lies from top to bottom, edges
+// included (the bottom edge itself excluded when bottomExcluded).
+struct CurvePanel {
+    double top = 0;
+    double bottom = 0;
+    double base = 0;
+    double slope = 0;
+    double origin = 0;
+    bool bottomExcluded = false;
+};
+
+inline constexpr CurvePanel kSweepGainPanel{8, 88, 88, 4};                 // 0 to 20 dB
+inline constexpr CurvePanel kSweepFrontToBackPanel{104, 184, 184, 2};      // 0 to 40 dB
+inline constexpr CurvePanel kSweepResistancePanel{8, 88, 88, 1};           // 0 to 80 ohm
+inline constexpr CurvePanel kSweepReactancePanel{104, 184, 144, 0.8};      // -50 to +50 ohm
+inline constexpr CurvePanel kOverallVswrPanel{8, 88, 88, 40, 1};           // 1 to 3
+inline constexpr CurvePanel kOverallGainPanel{104, 184, 184, 4, 0, true};  // above 0 to 20 dB
+
+// Draws one curve over the 51 points of the frequency grid, point k at firstX + spacing x k, in
+// the palette colour. A visible point after a visible one is joined by a line; the first visible
+// point after the pen was lifted gets a dot. A curve leaving its panel is drawn up to the edge it
+// crosses, and the pen is lifted.
+void drawClippedCurve(Canvas& canvas, const SweepCurve& curve, const CurvePanel& panel, int colour,
+                      double firstX, double spacing);
+
+// The frequency labels: a value of the band written for the sweep plot or the overall plot, in
+// the pattern that the band's upper limit chooses.
+std::string sweepFrequencyLabel(float frequencyMHz, float sweepToMHz);
+std::string overallFrequencyLabel(float frequencyMHz, float sweepToMHz);
+
+// The legend of the NEC 2 curves: the model and its segments per element.
+std::string necLegend(const Session& session);
+
+// The pictures themselves, from the session's sweep band and curves, design and options.
+PlotPicture sweepPlotPicture(const Session& session);
+PlotPicture overallPlotPicture(const Session& session);
+
+// Draws the plot and shows it in the Plot window. The sweep plot refuses fewer than two
+// elements with "Insufficient Data"; the overall plot follows a successful overall calculation.
+void drawSweepPlot(Session& session);
+void drawOverallPlot(Session& session);
+
+}  // namespace quelmar

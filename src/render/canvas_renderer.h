@@ -1,0 +1,41 @@
+// Paints a recorded Canvas on any QPainter device: the Plot window, the printer, the clipboard
+// bitmap and the picture files all show the same recording, scaled to the target with the
+// picture's proportions kept.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace quelmar {
+class Canvas;
+}
+
+namespace quelmar::render {
+
+// Where the picture lands in an area: as large as fits with the proportions of its pixel size,
+// centred.
+QRectF fittedRect(const Canvas& canvas, const QRectF& area);
+
+// Paints the recording, on white, into the fitted part of the area (device coordinates).
+void paintCanvas(QPainter& painter, const Canvas& canvas, const QRectF& area);
+
+// The logical coordinates of a device point of a picture painted into area.
+QPointF logicalPoint(const Canvas& canvas, const QRectF& area, const QPointF& devicePoint);
+
+// The picture as a bitmap of scale times its pixel size.
+QImage canvasImage(const Canvas& canvas, double scale);
+
+// The picture as an SVG document (its texts as text, the title as the document's title) and as
+// PNG file contents at scale times its pixel size.
+QByteArray svgBytes(const Canvas& canvas, const QString& title);
+QByteArray pngBytes(const Canvas& canvas, double scale);
+
+// Empties the clipboard and puts the picture on it as a bitmap of scale times its pixel size.
+void copyPictureToClipboard(const Canvas& canvas, double scale);
+
+}  // namespace quelmar::render

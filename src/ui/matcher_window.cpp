@@ -1,0 +1,270 @@
+#include "ui/matcher_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "matching/match_schematics.h"
+#include "render/canvas_renderer.h"
+#include "ui/program_look.h"
+#include "ui/qt_user_interface.h"
+
+namespace quelmar::ui {
+
+namespace {
+
+constexpr const char* kFieldLabels[kMatcherFieldCount] = {
+    "Z in (Ohms) :", "Diam (M) :", "Spacing(M):", "C2 (pF):"};
+
+// Prints an image of the whole window, as large as the page allows, through the print dialog;
+// false when the printer could not be started.
+bool printWindowImage(QWidget* window) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer on this machine: the page becomes a PDF file the user may rename.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::home().filePath("quelmar-matcher.pdf"));
+    }
+    QPrintDialog dialog(&printer, window);
+    dialog.setWindowTitle("Print");
+    if (dialog.exec() != QDialog::Accepted) return true;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect page = painter.viewport();
+    const double scale = std::min(static_cast<double>(page.width()) / window->width(),
+                                  static_cast<double>(page.height()) / window->height());
+    painter.scale(scale, scale);
+    // The widgets paint themselves on the printer, the picture through the renderer: sharp at the
+    // printer's resolution.
+    window->render(&painter);
+    painter.end();
+    return true;
+}
+
+}  // namespace
+
+MatcherPicture::MatcherPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("Picture1");
+}
+
+void MatcherPicture::show(const Canvas* canvas) {
+    canvas_ = canvas;
+    update();
+}
+
+void MatcherPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (canvas_) render::paintCanvas(painter, *canvas_, QRectF(rect()));
+}
+
+Matchme::Matchme(UserInterface& ui, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
+    setObjectName("matchme");
+    setWindowTitle("Quelmar V5.2 Yagi Matcher");
+
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("filemenu");
+    QAction* printAction = file->addAction("&Print");
+    printAction->setObjectName("printmenu");
+    connect(printAction, &QAction::triggered, this, &Matchme::print);
+    QMenu* edit = bar->addMenu("&Edit");
+    edit->setObjectName("editmenu");
+    QAction* copyAction = edit->addAction("&Copy");
+    copyAction->setObjectName("copymenu");
+    connect(copyAction, &QAction::triggered, this, &Matchme::copyPicture);
+
+    // The controls stand where the window's twips put them.
+    auto* body = new QWidget(this);
+    const Twips twips(this);
+    body->setFixedSize(twips(6990), twips(4560));
+
+    picture_ = new MatcherPicture(body);
+    picture_->setGeometry(twips.rect(0, 0, 5175, 3135));
+
+    auto* label2 = new QLabel("Enter Required Values", body);
+    label2->setObjectName("Label2");
+    label2->setGeometry(twips.rect(5280, 0, 1695, 285));
+    for (int i = 0; i < kMatcherFieldCount; ++i) {
+        const int y = 360 + 360 * i;
+        labels_[i] = new QLabel(kFieldLabels[i], body);
+        labels_[i]->setObjectName(QString("Label1(%1)").arg(i));
+        labels_[i]->setGeometry(twips.rect(5280, y, 960, 285));
+        fields_[i] = new QLineEdit(body);
+        fields_[i]->setObjectName(QString("Text1(%1)").arg(i));
+        fields_[i]->setGeometry(twips.rect(6240, y, 735, 285));
+        fields_[i]->installEventFilter(this);
+    }
+
+    check1_ = new QCheckBox("Auto Adjust Driver", body);
+    check1_->setObjectName("Check1");
+    check1_->setGeometry(twips.rect(5280, 1920, 1695, 285));
+    connect(check1_, &QCheckBox::clicked, this,
+            [this] { forward(&MatcherModel::clickAutoAdjust); });
+
+    // The caption wraps onto two lines, as the button is narrow.
+    command4_ = new QPushButton(body);
+    command4_->setObjectName("Command4");
+    command4_->setAccessibleName("Adjust Driver for desired value");
+    command4_->setGeometry(twips.rect(5280, 2280, 1695, 615));
+    command4_->setAutoDefault(false);
+    auto* caption = new QLabel("Adjust Driver for desired value", command4_);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* captionLayout = new QHBoxLayout(command4_);
+    captionLayout->addWidget(caption);
+    command4_->hide();
+    connect(command4_, &QPushButton::clicked, this,
+            [this] { forward(&MatcherModel::adjustDriver); });
+
+    auto* frame1 = new QGroupBox("Match Type", body);
+    frame1->setObjectName("Frame1");
+    frame1->setGeometry(twips.rect(0, 3120, 6975, 855));
+    constexpr int columns[] = {120, 1200, 2400, 3600, 4920};
+    for (int i = 0; i < kMatcherKindCount; ++i) {
+        options_[i] = new QRadioButton(kMatcherKinds[i].caption, frame1);
+        options_[i]->setObjectName(QString("Option1(%1)").arg(i));
+        const int right = i / 2 + 1 < 5 ? columns[i / 2 + 1] : 6900;
+        options_[i]->setGeometry(
+            twips.rect(columns[i / 2], i % 2 == 0 ? 240 : 480, right - columns[i / 2] - 60, 240));
+        connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && model_) forward([i](MatcherModel& m) { m.selectKind(i); });
+        });
+    }
+
+    auto button = [body, &twips](const char* caption, const char* name, int x) {
+        auto* b = new QPushButton(caption, body);
+        b->setObjectName(name);
+        b->setGeometry(twips.rect(x, 4080, 1215, 375));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* command2 = button("Cancel", "Command2", 120);
+    QPushButton* command3 = button("Calculate", "Command3", 3000);
+    QPushButton* command1 = button("OK", "Command1", 5640);
+    command3->setDefault(true);
+    connect(command2, &QPushButton::clicked, this, &Matchme::reject);
+    connect(command3, &QPushButton::clicked, this, [this, command3] {
+        takeFocusedField(command3);
+        forward(&MatcherModel::calculate);
+    });
+    connect(command1, &QPushButton::clicked, this, [this, command1] {
+        takeFocusedField(command1);
+        forward(&MatcherModel::ok);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(bar);
+    layout->addWidget(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (owner) {
+        adjustSize();
+        move(owner->geometry().center() - rect().center());
+    }
+}
+
+void Matchme::runModal(MatcherModel& model) {
+    model_ = &model;
+    shownDrawing_ = -1;
+    showModel();
+    if (!model.closed()) exec();
+    model_ = nullptr;
+}
+
+template <typename Event>
+void Matchme::forward(Event event) {
+    if (!model_) return;
+    std::invoke(event, *model_);
+    showModel();
+}
+
+void Matchme::showModel() {
+    if (!model_) return;
+    const MatcherModel& m = *model_;
+    picture_->show(&m.picture());
+    const bool rewrite = m.drawingCount() != shownDrawing_;
+    shownDrawing_ = m.drawingCount();
+    for (int i = 0; i < kMatcherFieldCount; ++i) {
+        labels_[i]->setVisible(m.fieldShown(i));
+        fields_[i]->setVisible(m.fieldShown(i));
+        if (rewrite) fields_[i]->setText(toQt(m.fieldText(i)));
+    }
+    check1_->setVisible(m.autoAdjustShown());
+    check1_->setChecked(m.autoAdjust());
+    command4_->setVisible(m.adjustButtonShown());
+    const int selected = m.selectedKind();
+    if (selected >= 0 && selected < kMatcherKindCount && !options_[selected]->isChecked()) {
+        MatcherModel* model = model_;
+        model_ = nullptr;  // a selection the model made is no click
+        options_[selected]->setChecked(true);
+        model_ = model;
+    }
+    if (m.closed()) done(QDialog::Accepted);
+}
+
+void Matchme::takeFocusedField(QPushButton* pressed) {
+    for (int i = 0; i < kMatcherFieldCount; ++i) {
+        if (!fields_[i]->hasFocus()) continue;
+        if (model_) model_->leaveField(i, fromQt(fields_[i]->text()));
+        // The focus moves to the button as a click would have moved it: the field has been left,
+        // and the adjust button shown by Calculate is not hidden again by the first click on it.
+        pressed->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Matchme::reject() {
+    if (model_) {
+        forward(&MatcherModel::cancel);
+        return;
+    }
+    QDialog::reject();
+}
+
+bool Matchme::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < kMatcherFieldCount; ++i) {
+        if (watched != fields_[i]) continue;
+        if (event->type() == QEvent::FocusIn) {
+            forward([i](MatcherModel& m) { m.enterField(i); });
+        } else if (event->type() == QEvent::FocusOut) {
+            // A message box or a menu over the window leaves the field its focus.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                const std::string text = fromQt(fields_[i]->text());
+                forward([i, text](MatcherModel& m) { m.leaveField(i, text); });
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Matchme::print() {
+    if (!printWindowImage(this)) ui_.message(kPrinterNotStarted);
+}
+
+void Matchme::copyPicture() {
+    if (!model_) return;
+    // What the window shows, pixel for pixel.
+    const Canvas& canvas = model_->picture();
+    const QRectF shown = render::fittedRect(canvas, QRectF(picture_->rect()));
+    render::copyPictureToClipboard(canvas, shown.width() / canvas.pixelWidth());
+}
+
+}  // namespace quelmar::ui

@@ -1,0 +1,169 @@
+#include "ui/plot_window.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "analysis/plot_export.h"
+#include "analysis/response_plots.h"
+#include "analysis/smith_chart.h"
+#include "design/design_commands.h"
+#include "nec/nec_deck.h"
+#include "render/canvas_renderer.h"
+#include "render/picture_files.h"
+#include "session.h"
+#include "ui/program_look.h"
+#include "ui/qt_user_interface.h"
+
+namespace quelmar::ui {
+
+PlotArea::PlotArea(const Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+    setObjectName("Picture1");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(canvas.pixelWidth() / 2, canvas.pixelHeight() / 2);
+    setCursor(Qt::CrossCursor);
+}
+
+QSize PlotArea::sizeHint() const {
+    // 9135 x 6135 twips at first.
+    const Twips twips(this);
+    return {twips(9135), twips(6135)};
+}
+
+void PlotArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    render::paintCanvas(painter, canvas_, QRectF(rect()));
+}
+
+void PlotArea::mousePressEvent(QMouseEvent* event) {
+    const QRectF area(rect());
+    if (!render::fittedRect(canvas_, area).contains(event->position())) return;
+    emit pressed(render::logicalPoint(canvas_, area, event->position()));
+}
+
+Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowMaximizeButtonHint),
+      session_(session),
+      plot_(std::move(plot)) {
+    setObjectName("Plot");
+    setWindowTitle(toQt(plot_.caption));
+    setSizeGripEnabled(true);
+
+    auto* bar = new QMenuBar(this);
+    auto* file = bar->addMenu("&File");
+    file->setObjectName("plotfilemenu");
+    auto entry = [this](QMenu* menu, const char* caption, const char* name, auto command) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, command);
+    };
+    entry(file, "&Export to CSV", "exp2csvmenu", [this] { exportToCsv(); });
+    entry(file, "&Save Picture...", "savepicturemenu", [this] { savePicture(); });
+    entry(file, "&Print", "plotprint", [this] { print(); });
+    file->addSeparator()->setObjectName("dum1");
+    entry(file, "&Done", "plotexit", [this] { accept(); });
+    auto* edit = bar->addMenu("&Edit");
+    edit->setObjectName("ploteditmenu");
+    entry(edit, "&Copy", "plotcopymenu", [this] { copyPicture(); });
+    if (plot_.tag == kSweepTag) {
+        // The sweep's impedance again, as a Smith chart, and back.
+        auto* view = bar->addMenu("&View");
+        view->setObjectName("plotviewmenu");
+        auto* group = new QActionGroup(this);
+        auto choice = [&](const char* caption, const char* name, bool smith) {
+            QAction* action = view->addAction(caption);
+            action->setObjectName(name);
+            action->setCheckable(true);
+            action->setChecked(!smith);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, smith] { showSweepView(smith); });
+        };
+        choice("&Sweep Plot", "sweepviewmenu", false);
+        choice("S&mith Chart", "smithmenu", true);
+    }
+
+    picture_ = new PlotArea(plot_.canvas, this);
+    connect(picture_, &PlotArea::pressed, this, &Plot::showClickReadout);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(bar);
+    layout->addWidget(picture_);
+    resize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void Plot::showSweepView(bool smith) {
+    plot_ = smith ? smithChartPicture(session_) : sweepPlotPicture(session_);
+    setWindowTitle(toQt(plot_.caption));
+    picture_->update();
+}
+
+void Plot::exportToCsv() {
+    exportPlotToChosenCsv(session_, plot_.tag);
+}
+
+void Plot::savePicture() {
+    const std::string path = choosePictureFile(session_);
+    if (path.empty()) return;
+    const auto format = pictureFormatFor(path);
+    if (!format) {
+        session_.ui.message(kPictureExtensionMessage);
+        return;
+    }
+    if (!render::writePictureFile(plot_, *format, path)) {
+        session_.ui.message(cannotWriteFileMessage(path));
+    }
+}
+
+void Plot::print() {
+    if (!printPicture(plot_.canvas, this)) session_.ui.message(kPrinterNotStarted);
+}
+
+void Plot::copyPicture() {
+    // What the window shows, pixel for pixel.
+    const QRectF shown = render::fittedRect(plot_.canvas, QRectF(picture_->rect()));
+    render::copyPictureToClipboard(plot_.canvas, shown.width() / plot_.canvas.pixelWidth());
+}
+
+void Plot::showClickReadout(QPointF logical) {
+    session_.ui.message(
+        clickReadout(static_cast<float>(logical.x()), static_cast<float>(logical.y())));
+}
+
+void Plot::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+bool printPicture(const Canvas& canvas, QWidget* owner) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer on this machine: the page becomes a PDF file the user may rename.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::home().filePath("quelmar-plot.pdf"));
+    }
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle("Print");
+    if (dialog.exec() != QDialog::Accepted) return true;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    render::paintCanvas(painter, canvas, QRectF(painter.viewport()));
+    painter.end();
+    return true;
+}
+
+}  // namespace quelmar::ui

@@ -1,0 +1,225 @@
+// The Plot window, driven as a user would, offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "analysis/pattern_plots.h"
+#include "analysis/plot_export.h"
+#include "analysis/response_plots.h"
+#include "analysis/smith_chart.h"
+#include "render/canvas_renderer.h"
+#include "session.h"
+#include "support/modal_windows.h"
+#include "support/sample_designs.h"
+#include "support/temp_dir.h"
+#include "ui/plot_window.h"
+#include "ui/program_look.h"
+#include "ui/qt_user_interface.h"
+
+namespace quelmar::ui {
+namespace {
+
+using testing::answerMessage;
+using testing::filterPlatformWarnings;
+using testing::previousHandler;
+using testing::whenModal;
+
+int pixelsOf(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+QImage rendered(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_RGB32);
+    widget->render(&image);
+    return image;
+}
+
+// Answers the next file dialog by typing a path into its name box, as a user would (selectFile
+// leaves the box alone while it has the focus), and accepting it from within its own event loop.
+void answerFileDialog(const std::string& path) {
+    whenModal<QFileDialog>([path](QFileDialog* dialog) {
+        QTimer::singleShot(0, dialog, [dialog, path] {
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QString::fromStdString(path));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    });
+}
+
+}  // namespace
+
+class PlotWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        previousHandler = qInstallMessageHandler(filterPlatformWarnings);
+        applyProgramLook(*qApp);
+    }
+
+    void opensRendersAndExports() {
+        testing::TempDir dir;
+        QtUserInterface ui;
+        Session session{ui};
+        ui.setSession(&session);
+        session.appDir = dir.path();
+        session.design = testing::threeElementCheck();
+        session.design.title = "PLOT WINDOW";
+        session.options.patternPlanes = 2;
+        for (int j = 0; j < kPatternDirections; ++j) {
+            session.patterns.classicPatternE[j] = 60.0f - 0.2f * j;
+            session.patterns.classicPatternH[j] = 60.0f - 0.1f * j;
+        }
+        const std::string csv = dir.file("plot.csv");
+        const std::string svg = dir.file("plot.svg");
+        const std::string png = dir.file("plot.png");
+
+        struct {
+            QString caption;
+            QStringList menus;
+            QImage first;
+            QImage larger;
+            QRectF largerPicture;
+            QSize copied;
+            QString readout;
+            bool openAfterEscape = false;
+        } seen;
+        whenModal<Plot>([&](Plot* plot) {
+            seen.caption = plot->windowTitle();
+            for (QAction* menu : plot->findChild<QMenuBar*>()->actions()) {
+                QStringList entries;
+                for (QAction* action : menu->menu()->actions())
+                    entries << action->objectName() + "=" +
+                                   (action->isSeparator() ? "-" : action->text());
+                seen.menus << menu->menu()->objectName() + ": " + entries.join(", ");
+            }
+            PlotArea* picture = plot->picture();
+            seen.first = rendered(picture);
+
+            // Larger: the same drawing, scaled, its proportions kept.
+            plot->resize(plot->width() * 2, plot->height() + 100);
+            plot->layout()->activate();
+            seen.larger = rendered(picture);
+            seen.largerPicture = render::fittedRect(plot->plot().canvas, QRectF(picture->rect()));
+
+            plot->findChild<QAction*>("plotcopymenu")->trigger();
+            seen.copied = QApplication::clipboard()->image().size();
+
+            answerFileDialog(csv);
+            plot->findChild<QAction*>("exp2csvmenu")->trigger();
+            for (const std::string& path : {svg, png}) {
+                answerFileDialog(path);
+                plot->findChild<QAction*>("savepicturemenu")->trigger();
+            }
+
+            answerMessage(&seen.readout);
+            QTest::mouseClick(picture, Qt::LeftButton, {}, seen.largerPicture.center().toPoint());
+
+            QTest::keyClick(plot, Qt::Key_Escape);
+            seen.openAfterEscape = plot->isVisible();
+            plot->findChild<QAction*>("plotexit")->trigger();
+        });
+        drawPolarPlot(session);
+
+        QCOMPARE(seen.caption, QString("Pattern Plot"));
+        QCOMPARE(seen.menus,
+                 QStringList({"plotfilemenu: exp2csvmenu=&Export to CSV, "
+                              "savepicturemenu=&Save Picture..., plotprint=&Print, dum1=-, "
+                              "plotexit=&Done",
+                              "ploteditmenu: plotcopymenu=&Copy"}));
+        // The rings and axes in palette blue, the traces in black, at both sizes.
+        for (const QImage& image : {seen.first, seen.larger}) {
+            QVERIFY(pixelsOf(image, QColor(0, 0, 255)) > 500);
+            QVERIFY(pixelsOf(image, QColor(0, 0, 0)) > 500);
+        }
+        QCOMPARE(seen.larger.height(), seen.first.height() + 100);
+        QVERIFY(std::abs(seen.largerPicture.width() / seen.largerPicture.height() - 609.0 / 409) <
+                1e-9);
+        QCOMPARE(seen.copied, seen.largerPicture.size().toSize());
+
+        QCOMPARE(QString::fromStdString(testing::readFileText(csv)),
+                 QString::fromStdString(plotCsvText(session, "POLAR")));
+        const QString svgText = QString::fromStdString(testing::readFileText(svg));
+        QVERIFY(svgText.contains("<title>Pattern Plot</title>"));
+        QVERIFY(svgText.contains(QRegularExpression(">\\s*PLOT WINDOW\\s*</text>")));  // text
+        QImage picture(QString::fromStdString(png));
+        QCOMPARE(picture.size(), QSize(2 * 609, 2 * 409));
+
+        // The centre of the picture, within the rounding of the pixel grid.
+        const QRegularExpression form(R"(^X = ([0-9.]+)     Y=  ([0-9.]+)$)");
+        const auto match = form.match(seen.readout);
+        QVERIFY2(match.hasMatch(), qPrintable(seen.readout));
+        QVERIFY(std::abs(match.captured(1).toDouble() - 320) < 2);
+        QVERIFY(std::abs(match.captured(2).toDouble() - 200) < 2);
+
+        QVERIFY(seen.openAfterEscape);
+    }
+
+    // After a sweep, View > Smith Chart shows the impedance on the chart, and the picture saved,
+    // printed or copied is the chart; View > Sweep Plot goes back.
+    void sweepOffersTheSmithChart() {
+        testing::TempDir dir;
+        QtUserInterface ui;
+        Session session{ui};
+        ui.setSession(&session);
+        session.appDir = dir.path();
+        session.design = testing::threeElementCheck();
+        session.sweep.sweepFromMHz = 290;
+        session.sweep.sweepToMHz = 310;
+        for (int k = 0; k < kSweepPoints; ++k) {
+            session.sweep.classicZinRealCurve[static_cast<size_t>(k)] = 20.0f + k;
+            session.sweep.classicZinImagCurve[static_cast<size_t>(k)] = -25.0f + k;
+        }
+        const std::string svg = dir.file("smith.svg");
+
+        struct {
+            QString viewMenu;
+            QString smithCaption;
+            int vswrPixels = 0;
+            QString sweepCaption;
+            int sweepVswrPixels = -1;
+        } seen;
+        whenModal<Plot>([&](Plot* plot) {
+            auto* view = plot->findChild<QMenu*>("plotviewmenu");
+            for (QAction* action : view->actions())
+                seen.viewMenu += action->objectName() + "=" + action->text() +
+                                 (action->isChecked() ? " (on) " : " ");
+            plot->findChild<QAction*>("smithmenu")->trigger();
+            seen.smithCaption = plot->windowTitle();
+            seen.vswrPixels = pixelsOf(rendered(plot->picture()), QColor(255, 0, 0));
+            answerFileDialog(svg);
+            plot->findChild<QAction*>("savepicturemenu")->trigger();
+            plot->findChild<QAction*>("sweepviewmenu")->trigger();
+            seen.sweepCaption = plot->windowTitle();
+            seen.sweepVswrPixels = pixelsOf(rendered(plot->picture()), QColor(255, 0, 0));
+            plot->findChild<QAction*>("plotexit")->trigger();
+        });
+        drawSweepPlot(session);
+
+        QCOMPARE(seen.viewMenu, QString("sweepviewmenu=&Sweep Plot (on) smithmenu=S&mith Chart "));
+        QCOMPARE(seen.smithCaption, QString(kSmithCaption));
+        QVERIFY(seen.vswrPixels > 10);  // the VSWR 2 circle, dotted in red
+        QCOMPARE(seen.sweepVswrPixels, 0);
+        QCOMPARE(seen.sweepCaption, QString::fromStdString(sweepPlotPicture(session).caption));
+        const QString svgText = QString::fromStdString(testing::readFileText(svg));
+        QVERIFY(svgText.contains("Smith Chart</title>"));
+        QVERIFY(svgText.contains(QRegularExpression(">\\s*VSWR 2\\s*</text>")));
+    }
+};
+
+}  // namespace quelmar::ui
+
+QTEST_MAIN(quelmar::ui::PlotWindowTest)
+#include "plot_window_test.moc"
