@@ -151,7 +151,7 @@ const Command kGeneticCommand{
     "  --seed S       seed of the random draws: the same seed gives the same result on any\n"
     "                 number of threads (default: from the clock)\n"
     "  --threads N    workers that score the variants (default: one per core)\n"
-    "  --params FILE  the parameter file (default: quelmar.gen in this program's directory)\n"
+    "  --params FILE  the parameter file (default: quelmar.gen beside the options file)\n"
     "  --model M      classic (default) or nec: the NEC 2 engine for the basic and the pattern\n"
     "                 calculations, each run in a private folder\n"
     "  --top-ten OUT.csv  write the ten best variants as Save top 10 does\n"
