@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "nec/card_fields.h"
+
 namespace quelmar {
 
 namespace {
@@ -19,6 +21,8 @@ constexpr double kClosestApproachInRadii = 1.5;
 // The control cards' field layout: four whole numbers, then six real numbers.
 constexpr int kControlIntegers = 4;
 constexpr int kControlReals = 6;
+// Whole-number fields of more digits are refused; the checks below bound every value anyway.
+constexpr size_t kMaxWholeDigits = 10;
 constexpr long kPatternRequestFlags[] = {0, 1000};  // XNDA: total power gain, no extra tables
 
 struct Vector3 {
@@ -66,33 +70,6 @@ double segmentDistance(const Wire& a, const Wire& b) {
     return std::sqrt(dot(gap, gap));
 }
 
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',';
-}
-
-std::vector<std::string_view> splitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSeparator(text[i]))
-            ++i;
-        size_t start = i;
-        while (i < text.size() && !isSeparator(text[i]))
-            ++i;
-        if (i > start) fields.push_back(text.substr(start, i - start));
-    }
-    return fields;
-}
-
-std::optional<long> parseWhole(std::string_view field) {
-    size_t i = field.size() > 0 && (field[0] == '+' || field[0] == '-') ? 1 : 0;
-    if (i == field.size() || field.size() > 10) return std::nullopt;
-    for (size_t j = i; j < field.size(); ++j) {
-        if (field[j] < '0' || field[j] > '9') return std::nullopt;
-    }
-    return std::strtol(std::string(field).c_str(), nullptr, 10);
-}
-
 // A real number as the solver reads it (strtod in the C locale); nothing for a field that is not
 // wholly a finite number.
 std::optional<double> parseReal(std::string_view field) {
@@ -115,7 +92,7 @@ struct NumericCard {
 std::optional<NumericCard> parseNumbers(std::string_view fields, int wholeCount, int realCount,
                                         bool allRequired, std::string& problem,
                                         std::string_view mnemonic, int line) {
-    auto parts = splitFields(fields);
+    auto parts = splitCardFields(fields);
     std::string where = std::string(mnemonic) + " card on line " + std::to_string(line);
     if (parts.size() > static_cast<size_t>(wholeCount + realCount)) {
         problem = where + " has too many fields";
@@ -129,7 +106,8 @@ std::optional<NumericCard> parseNumbers(std::string_view fields, int wholeCount,
     for (int i = 0; i < wholeCount + realCount; ++i) {
         bool present = static_cast<size_t>(i) < parts.size();
         if (i < wholeCount) {
-            auto value = present ? parseWhole(parts[i]) : std::optional<long>(0);
+            auto value =
+                present ? parseWholeField(parts[i], kMaxWholeDigits) : std::optional<long>(0);
             if (!value) {
                 problem = where + ": field " + std::to_string(i + 1) + " must be a whole number";
                 return std::nullopt;
@@ -339,7 +317,7 @@ std::optional<std::string> DeckChecker::frequencyCard(const NumericCard& card,
     if (n[1] < 1 || n[1] > kMaxFrequencies) {
         return "the FR card asks for " + std::to_string(n[1]) + " frequencies";
     }
-    auto parts = splitFields(fields);
+    auto parts = splitCardFields(fields);
     deck_.frequencyCount = static_cast<int>(n[1]);
     deck_.firstFrequencyMHz = card.real[0];
     deck_.stepMHz = card.real[1];

@@ -11,6 +11,7 @@
 #include "design/number_forms.h"
 #include "design/text_encoding.h"
 #include "design/text_records.h"
+#include "nec/card_fields.h"
 #include "session.h"
 
 namespace quelmar {
@@ -23,9 +24,9 @@ constexpr double kParallelTolerance = 1e-3;
 // decks give coordinates to a few decimals only.
 constexpr double kPlaceToleranceMetres = 1e-4;
 constexpr double kPlaceToleranceOfLength = 1e-3;
-constexpr const char* kTooLarge = "The file is larger than any NEC deck of a Yagi";
 // Whole-number fields longer than this are refused rather than overflowed.
 constexpr size_t kMaxWholeDigits = 9;
+constexpr const char* kTooLarge = "The file is larger than any NEC deck of a Yagi";
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -75,35 +76,6 @@ std::string cardAt(std::string_view mnemonic, int line) {
     return std::string(mnemonic) + " card on line " + std::to_string(line);
 }
 
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',';
-}
-
-std::vector<std::string_view> splitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSeparator(text[i]))
-            ++i;
-        size_t start = i;
-        while (i < text.size() && !isSeparator(text[i]))
-            ++i;
-        if (i > start) fields.push_back(text.substr(start, i - start));
-    }
-    return fields;
-}
-
-std::optional<long> parseWhole(std::string_view field) {
-    size_t i = !field.empty() && (field[0] == '+' || field[0] == '-') ? 1 : 0;
-    if (i == field.size() || field.size() - i > kMaxWholeDigits) return std::nullopt;
-    long value = 0;
-    for (size_t j = i; j < field.size(); ++j) {
-        if (field[j] < '0' || field[j] > '9') return std::nullopt;
-        value = value * 10 + (field[j] - '0');
-    }
-    return field[0] == '-' ? -value : value;
-}
-
 struct Numbers {
     std::vector<long> whole;
     std::vector<double> real;
@@ -113,13 +85,14 @@ struct Numbers {
 // fields are 0 and fields beyond them are not read, as the engine reads a card.
 Numbers readNumbers(std::string_view fields, size_t wholeCount, size_t realCount,
                     const std::string& card) {
-    auto parts = splitFields(fields);
+    auto parts = splitCardFields(fields);
     Numbers numbers;
     for (size_t i = 0; i < wholeCount + realCount; ++i) {
         bool present = i < parts.size();
         std::string field = "field " + std::to_string(i + 1);
         if (i < wholeCount) {
-            auto value = present ? parseWhole(parts[i]) : std::optional<long>(0);
+            auto value =
+                present ? parseWholeField(parts[i], kMaxWholeDigits) : std::optional<long>(0);
             if (!value) throw Refusal{card + ": " + field + " must be a whole number"};
             numbers.whole.push_back(*value);
         } else {
