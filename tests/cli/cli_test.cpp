@@ -12,6 +12,7 @@
 #include "design/design_file.h"
 #include "design/number_forms.h"
 #include "optimise/single_goal.h"
+#include "support/programs.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -20,28 +21,12 @@ namespace quelmar {
 namespace {
 
 using testing::readFileText;
+using testing::CliRun;
 using testing::TempDir;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 class Cli : public ::testing::Test {
   protected:
-    CliRun run(const std::string& arguments) {
-        const char* binDir = std::getenv("QUELMAR_BIN_DIR");
-        std::string program = std::string(binDir ? binDir : "bin") + "/quelmar-cli";
-        std::string command = "'" + program + "' " + arguments + " >'" + dir.file("out") + "' 2>'" +
-                              dir.file("err") + "'";
-        int status = std::system(command.c_str());
-        CliRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFileText(dir.file("out"));
-        result.err = readFileText(dir.file("err"));
-        return result;
-    }
+    CliRun run(const std::string& arguments) { return testing::runCli(dir, arguments); }
 
     std::string design(const std::string& name, int count, float thirdSpacing = 0.35f) {
         DesignRecord d = testing::threeElementCheck();

@@ -14,26 +14,12 @@ namespace quelmar {
 namespace {
 
 using testing::readFileText;
+using testing::CliRun;
 using testing::TempDir;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 class MatchCli : public ::testing::Test {
   protected:
-    CliRun run(const std::string& arguments) {
-        std::string command = "'" + testing::binDir() + "quelmar-cli' match " + arguments + " >'" +
-                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
-        int status = std::system(command.c_str());
-        CliRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFileText(dir.file("out"));
-        result.err = readFileText(dir.file("err"));
-        return result;
-    }
+    CliRun run(const std::string& arguments) { return testing::runCli(dir, "match " + arguments); }
 
     // The 5-element 144 MHz design with a driven element of 0.96 m: about 12.5 - j18 ohms.
     std::string design() {

@@ -28,6 +28,7 @@ using testing::processEnds;
 using testing::readFileText;
 using testing::ScriptedUi;
 using testing::TempDir;
+using testing::TemporaryBase;
 using testing::TestSession;
 using testing::twoElementDesign;
 using testing::writeScript;
@@ -41,27 +42,6 @@ class ObservingUi : public ScriptedUi {
     }
     Session* session = nullptr;
     bool sawEngineRunning = false;
-};
-
-// Points TMPDIR, where the private folders of engine runs are made, elsewhere while it lives.
-class TemporaryBase {
-  public:
-    explicit TemporaryBase(const std::string& path) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~TemporaryBase() {
-        if (old_) {
-            setenv("TMPDIR", old_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    TemporaryBase(const TemporaryBase&) = delete;
-    TemporaryBase& operator=(const TemporaryBase&) = delete;
-
-  private:
-    std::optional<std::string> old_;
 };
 
 class EngineRunTest : public ::testing::Test {

@@ -19,27 +19,7 @@ namespace {
 
 using testing::readFileText;
 using testing::TempDir;
-
-// Points TMPDIR, where the engine runs make their private folders, at a folder of the test.
-class TemporaryBase {
-  public:
-    explicit TemporaryBase(const std::string& path) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~TemporaryBase() {
-        if (old_) {
-            setenv("TMPDIR", old_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    TemporaryBase(const TemporaryBase&) = delete;
-    TemporaryBase& operator=(const TemporaryBase&) = delete;
-
-  private:
-    std::optional<std::string> old_;
-};
+using testing::TemporaryBase;
 
 // A scripted interface that lets a test act whenever the run lets the events through.
 class PollingUi : public testing::ScriptedUi {

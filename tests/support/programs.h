@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,26 @@ inline bool processEnds(int pid, std::chrono::milliseconds within = std::chrono:
         if (std::chrono::steady_clock::now() >= deadline) return false;
         usleep(10000);
     }
+}
+
+// What a run of quelmar-cli printed and returned.
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs quelmar-cli through the shell with the arguments as written (quote paths with blanks);
+// its output passes through files in dir.
+inline CliRun runCli(const TempDir& dir, const std::string& arguments) {
+    std::string command = "'" + binDir() + "quelmar-cli' " + arguments + " >'" + dir.file("out") +
+                          "' 2>'" + dir.file("err") + "'";
+    int status = std::system(command.c_str());
+    CliRun result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFileText(dir.file("out"));
+    result.err = readFileText(dir.file("err"));
+    return result;
 }
 
 }  // namespace quelmar::testing

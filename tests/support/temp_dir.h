@@ -1,8 +1,10 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace quelmar::testing {
@@ -52,5 +54,27 @@ inline std::string readFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Points TMPDIR, where the engine runs make their private folders, at another folder while it
+// lives.
+class TemporaryBase {
+  public:
+    explicit TemporaryBase(const std::string& path) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~TemporaryBase() {
+        if (old_) {
+            setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    TemporaryBase(const TemporaryBase&) = delete;
+    TemporaryBase& operator=(const TemporaryBase&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
 
 }  // namespace quelmar::testing
