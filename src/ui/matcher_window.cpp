@@ -1,7 +1,6 @@
 #include "ui/matcher_window.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -10,9 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,6 +17,7 @@
 
 #include "matching/match_schematics.h"
 #include "render/canvas_renderer.h"
+#include "ui/printing.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 
@@ -35,14 +33,7 @@ constexpr const char* kFieldLabels[kMatcherFieldCount] = {
 bool printWindowImage(QWidget* window) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer on this machine: the page becomes a PDF file the user may rename.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir::home().filePath("quelmar-matcher.pdf"));
-    }
-    QPrintDialog dialog(&printer, window);
-    dialog.setWindowTitle("Print");
-    if (dialog.exec() != QDialog::Accepted) return true;
+    if (!askForPrinter(printer, window, "quelmar-matcher.pdf")) return true;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();

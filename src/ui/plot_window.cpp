@@ -1,15 +1,12 @@
 #include "ui/plot_window.h"
 
 #include <QActionGroup>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,6 +18,7 @@
 #include "render/canvas_renderer.h"
 #include "render/picture_files.h"
 #include "session.h"
+#include "ui/printing.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 
@@ -151,14 +149,7 @@ void Plot::keyPressEvent(QKeyEvent* event) {
 bool printPicture(const Canvas& canvas, QWidget* owner) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer on this machine: the page becomes a PDF file the user may rename.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir::home().filePath("quelmar-plot.pdf"));
-    }
-    QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle("Print");
-    if (dialog.exec() != QDialog::Accepted) return true;
+    if (!askForPrinter(printer, owner, "quelmar-plot.pdf")) return true;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     render::paintCanvas(painter, canvas, QRectF(painter.viewport()));

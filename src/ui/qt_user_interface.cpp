@@ -2,19 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/plot_window.h"
+#include "ui/printing.h"
 #include "ui/program_look.h"
 
 namespace quelmar::ui {
@@ -184,14 +182,7 @@ void QtUserInterface::setClipboardText(const std::string& text) {
 
 void QtUserInterface::printLines(const std::vector<std::string>& lines, int pointSize) {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer on this machine: the report becomes a PDF file the user may rename.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir::home().filePath("quelmar-report.pdf"));
-    }
-    QPrintDialog dialog(&printer, owner_);
-    dialog.setWindowTitle("Print");
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!askForPrinter(printer, owner_, "quelmar-report.pdf")) return;
 
     QPainter painter;
     if (!painter.begin(&printer)) {
