@@ -51,14 +51,6 @@ OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i
     return OptionResult::NotMine;
 }
 
-std::optional<float> parsePositive(const std::string& text) {
-    auto value = parseNumberField(text);
-    if (!value) return std::nullopt;
-    const float number = static_cast<float>(*value);
-    if (!(number > 0) || !std::isfinite(number)) return std::nullopt;
-    return number;
-}
-
 std::optional<std::string> bandProblem(const AnalysisOptions& options) {
     if (!options.fromMHz || !options.toMHz) return "the band needs --from MHZ and --to MHZ";
     if (!(*options.toMHz > *options.fromMHz)) return "--to must be above --from";

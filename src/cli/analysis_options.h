@@ -29,9 +29,6 @@ struct AnalysisOptions {
 OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i,
                                  AnalysisOptions& options, bool takesBand, std::string& problem);
 
-// A positive finite number that makes up the whole text.
-std::optional<float> parsePositive(const std::string& text);
-
 // The usage problem with the band, or nothing when --from and --to make one.
 std::optional<std::string> bandProblem(const AnalysisOptions& options);
 

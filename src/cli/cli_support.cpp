@@ -3,12 +3,14 @@
 #include <signal.h>
 
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/commands.h"
 #include "design/file_io.h"
+#include "design/number_forms.h"
 #include "design/program_folders.h"
 
 namespace quelmar::cli {
@@ -98,11 +100,25 @@ int usageError(const std::string& problem) {
 }
 
 std::optional<int16_t> parseSegments(const std::string& text) {
-    int value = 0;
+    auto value = parseWholeNumber(text, 5, 33);
+    if (!value || *value % 2 == 0) return std::nullopt;
+    return static_cast<int16_t>(*value);
+}
+
+std::optional<float> parsePositive(const std::string& text) {
+    auto value = parseNumberField(text);
+    if (!value) return std::nullopt;
+    const float number = static_cast<float>(*value);
+    if (!(number > 0) || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+std::optional<long> parseWholeNumber(const std::string& text, long lowest, long highest) {
+    long value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    if (value < 5 || value > 33 || value % 2 == 0) return std::nullopt;
-    return static_cast<int16_t>(value);
+    if (value < lowest || value > highest) return std::nullopt;
+    return value;
 }
 
 OptionResult parseCommonOption(const std::vector<std::string>& args, size_t& i,

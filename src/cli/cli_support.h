@@ -59,6 +59,12 @@ int usageError(const std::string& problem);
 // Segments per element as the options offer them: 5, 7, ..., 33.
 std::optional<int16_t> parseSegments(const std::string& text);
 
+// An option's value that is wholly a number greater than 0 (and within single precision).
+std::optional<float> parsePositive(const std::string& text);
+
+// An option's value that is wholly a whole number from lowest to highest.
+std::optional<long> parseWholeNumber(const std::string& text, long lowest, long highest);
+
 // The options that most commands share. Each command parses its own arguments and hands the ones
 // it does not know to parseCommonOption.
 struct CommonOptions {

@@ -27,15 +27,6 @@ class GeneticCliUi : public CliUi {
     GeneticWindow* window = nullptr;
 };
 
-// A whole number from lowest to highest that makes up the whole text.
-std::optional<long> wholeNumber(const std::string& text, long lowest, long highest) {
-    long value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    if (value < lowest || value > highest) return std::nullopt;
-    return value;
-}
-
 struct GeneticOptions {
     AnalysisOptions analysis;
     std::string fromText;
@@ -72,17 +63,17 @@ OptionResult parseGeneticOption(const std::vector<std::string>& args, size_t& i,
         return OptionResult::NotMine;  // the band options read the number
     }
     if (arg == "--generations") {
-        const auto n = wholeNumber(value, 0, INT16_MAX);
+        const auto n = parseWholeNumber(value, 0, INT16_MAX);
         if (n) options.generations = static_cast<int>(*n);
         return take(n.has_value(), "a whole number from 0 to 32767");
     }
     if (arg == "--seed") {
-        const auto n = wholeNumber(value, 0, UINT32_MAX);
+        const auto n = parseWholeNumber(value, 0, UINT32_MAX);
         if (n) options.seed = static_cast<uint32_t>(*n);
         return take(n.has_value(), "a whole number from 0 to 4294967295");
     }
     if (arg == "--threads") {
-        const auto n = wholeNumber(value, 1, 256);
+        const auto n = parseWholeNumber(value, 1, 256);
         if (n) options.threads = static_cast<int>(*n);
         return take(n.has_value(), "a whole number from 1 to 256");
     }

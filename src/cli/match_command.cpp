@@ -49,16 +49,6 @@ class MatchUi : public CliUi {
     std::optional<std::string> lastMessage;
 };
 
-// One number option's value: a number greater than 0.
-std::optional<float> positiveValue(const std::vector<std::string>& args, size_t& i) {
-    if (i + 1 >= args.size()) return std::nullopt;
-    auto value = parseNumberField(args[++i]);
-    if (!value || !(*value > 0) || !std::isfinite(static_cast<float>(*value))) {
-        return std::nullopt;
-    }
-    return static_cast<float>(*value);
-}
-
 struct Line {
     const char* label;
     float value;
@@ -197,7 +187,7 @@ int matchCommand(const std::vector<std::string>& args) {
                                        : arg == "--c2"           ? &c2
                                                                  : nullptr;
         if (number) {
-            *number = positiveValue(args, i);
+            *number = i + 1 < args.size() ? parsePositive(args[++i]) : std::nullopt;
             if (!*number) return usageError(arg + " needs a number greater than 0");
             continue;
         }
