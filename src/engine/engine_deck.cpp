@@ -8,6 +8,7 @@
 #include <map>
 
 #include "nec/card_fields.h"
+#include "nec/vector3.h"
 
 namespace quelmar {
 
@@ -24,22 +25,6 @@ constexpr int kControlReals = 6;
 // Whole-number fields of more digits are refused; the checks below bound every value anyway.
 constexpr size_t kMaxWholeDigits = 10;
 constexpr long kPatternRequestFlags[] = {0, 1000};  // XNDA: total power gain, no extra tables
-
-struct Vector3 {
-    double x = 0, y = 0, z = 0;
-};
-Vector3 operator-(Vector3 a, Vector3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vector3 operator+(Vector3 a, Vector3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vector3 operator*(Vector3 a, double s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 struct Wire {
     long tag = 0;

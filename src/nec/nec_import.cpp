@@ -12,6 +12,7 @@
 #include "design/text_encoding.h"
 #include "design/text_records.h"
 #include "nec/card_fields.h"
+#include "nec/vector3.h"
 #include "session.h"
 
 namespace quelmar {
@@ -28,36 +29,14 @@ constexpr double kPlaceToleranceOfLength = 1e-3;
 constexpr size_t kMaxWholeDigits = 9;
 constexpr const char* kTooLarge = "The file is larger than any NEC deck of a Yagi";
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
-Vec operator-(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator+(Vec a, Vec b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator*(Vec a, double s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double norm(Vec a) {
-    return std::sqrt(dot(a, a));
-}
-
 struct Wire {
     long tag = 0;
     long segments = 0;
-    Vec start, end;
+    Vector3 start, end;
     double radius = 0;
     int line = 0;
 
-    Vec middle() const { return (start + end) * 0.5; }
+    Vector3 middle() const { return (start + end) * 0.5; }
     double length() const { return norm(end - start); }
 };
 
@@ -318,25 +297,25 @@ DesignRecord DeckReader::design() const {
 
     // The fed wire's direction and middle are the reference for all others.
     const Wire& driven = wires_[fed];
-    const Vec along = (driven.end - driven.start) * (1 / driven.length());
+    const Vector3 along = (driven.end - driven.start) * (1 / driven.length());
     double longest = 0;
     for (const Wire& wire : wires_)
         longest = std::max(longest, wire.length());
     const double tolerance = kPlaceToleranceMetres + kPlaceToleranceOfLength * longest;
 
     // Each wire's offset from the fed wire, across the elements.
-    std::vector<Vec> across(wires_.size());
+    std::vector<Vector3> across(wires_.size());
     size_t farthest = fed;
     for (size_t i = 0; i < wires_.size(); ++i) {
         const Wire& wire = wires_[i];
         const std::string card = cardAt("GW", wire.line);
-        Vec direction = (wire.end - wire.start) * (1 / wire.length());
+        Vector3 direction = (wire.end - wire.start) * (1 / wire.length());
         if (norm(cross(direction, along)) > kParallelTolerance) {
             throw Refusal{card +
                           ": the wire is not parallel to the fed wire (a bent or tilted "
                           "element)"};
         }
-        Vec offset = wire.middle() - driven.middle();
+        Vector3 offset = wire.middle() - driven.middle();
         if (std::abs(dot(offset, along)) > tolerance) {
             throw Refusal{card + ": the wire is not centred on the boom"};
         }
@@ -345,7 +324,7 @@ DesignRecord DeckReader::design() const {
     }
 
     // The boom runs through the fed wire's middle towards the wire farthest from it.
-    const Vec boom = across[farthest] * (1 / norm(across[farthest]));
+    const Vector3 boom = across[farthest] * (1 / norm(across[farthest]));
     std::vector<std::pair<double, size_t>> places;  // place along the boom, wire
     for (size_t i = 0; i < wires_.size(); ++i) {
         const double place = dot(across[i], boom);
