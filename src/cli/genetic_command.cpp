@@ -24,7 +24,7 @@ class GeneticCliUi : public CliUi {
     void yieldToEvents() override {
         if (window && stopSignalArrived()) window->closeRequested = true;
     }
-    GeneticWindow* window = nullptr;
+    GeneticWindowModel* window = nullptr;
 };
 
 struct GeneticOptions {
@@ -178,7 +178,7 @@ int geneticCommand(const std::vector<std::string>& args) {
     } else if (!readParametersFrom(session, *options.paramsPath)) {
         return kExitFile;
     }
-    GeneticWindow window;
+    GeneticWindowModel window;
     window.freqFrom = options.fromText;
     window.freqTo = options.toText;
     window.genText = std::to_string(options.generations);

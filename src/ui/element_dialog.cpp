@@ -19,7 +19,7 @@ constexpr const char* kNotes =
 
 }  // namespace
 
-ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
+ElementWindow::ElementWindow(Session& session, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       session_(session) {
     setObjectName("EBrowser");
@@ -86,14 +86,14 @@ ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
     cancel_->setObjectName("Command2");
     cancel_->setGeometry(width / 2 + twips(120), buttonTop, twips(1215), twips(375));
     cancel_->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &ElementBrowser::ok);
-    connect(cancel_, &QPushButton::clicked, this, &ElementBrowser::reject);  // Escape too
+    connect(ok, &QPushButton::clicked, this, &ElementWindow::ok);
+    connect(cancel_, &QPushButton::clicked, this, &ElementWindow::reject);  // Escape too
 
     spacetext_->installEventFilter(this);
     setFixedSize(width, buttonTop + twips(375 + 240));
 }
 
-bool ElementBrowser::runModal(const ElementDialogTexts& texts) {
+bool ElementWindow::runModal(const ElementDialogTexts& texts) {
     element_ = texts.element;
     elemNumber_->setText(toQt(texts.heading));
     spacetext_->setReadOnly(!texts.spacingEditable);
@@ -106,7 +106,7 @@ bool ElementBrowser::runModal(const ElementDialogTexts& texts) {
     return exec() == QDialog::Accepted;
 }
 
-bool ElementBrowser::eventFilter(QObject* watched, QEvent* event) {
+bool ElementWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == spacetext_ && event->type() == QEvent::FocusOut && isVisible()) {
         // Leaving the field for another control of the dialog checks the spacing; a message
         // box or another window taking the focus, or Cancel, does not.
@@ -122,7 +122,7 @@ bool ElementBrowser::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ElementBrowser::ok() {
+void ElementWindow::ok() {
     if (acceptElementDialog(session_, element_, fromQt(spacetext_->text()),
                             fromQt(lengthText_->text()), fromQt(diamText_->text()))) {
         accept();

@@ -1,4 +1,5 @@
-// EBrowser, the element dialog: spacing, length and diameter of one element.
+// ElementWindow (object name EBrowser), the element dialog: spacing, length and diameter of one
+// element.
 #pragma once
 
 #include <QDialog>
@@ -15,10 +16,10 @@ struct Session;
 
 namespace quelmar::ui {
 
-class ElementBrowser : public QDialog, public ElementDialog {
+class ElementWindow : public QDialog, public ElementDialog {
     Q_OBJECT
   public:
-    ElementBrowser(Session& session, QWidget* owner);
+    ElementWindow(Session& session, QWidget* owner);
 
     // Sets every text anew and shows the dialog modally; it is hidden, not destroyed, when
     // it closes. True when OK closed it.

@@ -36,15 +36,15 @@
 #include "session/undo_history.h"
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
-#include "ui/auto_form.h"
+#include "ui/auto_optimise_window.h"
 #include "ui/element_dialog.h"
+#include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
 #include "ui/matcher_window.h"
 #include "ui/options_dialog.h"
-#include "ui/owa_form.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
-#include "windows/auto_form_model.h"
+#include "windows/auto_optimise_model.h"
 #include "windows/matcher_model.h"
 
 namespace quelmar::ui {
@@ -93,7 +93,7 @@ void setHighlighted(QWidget* field, bool on) {
 
 }  // namespace
 
-Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
+MainWindow::MainWindow(Session& session, QtUserInterface& ui)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       session_(session),
@@ -107,14 +107,14 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
     fitToScreen();
 }
 
-void Quelmar5::fitToScreen() {
+void MainWindow::fitToScreen() {
     const QRect area = availableArea(this);
     const QSize content(body_->width(), body_->height() + menuBar()->sizeHint().height());
     const QSize room(area.width() - kFrameAllowanceWide, area.height() - kFrameAllowanceHigh);
     setFixedSize(content.boundedTo(room));
 }
 
-void Quelmar5::placeOnScreen() {
+void MainWindow::placeOnScreen() {
     const QRect area = availableArea(this);
     // The frame is known once the window manager has framed the window; until then, allow for it.
     const QSize frame = frameGeometry().size() != size()
@@ -127,7 +127,7 @@ void Quelmar5::placeOnScreen() {
     move(place.left, place.top);
 }
 
-void Quelmar5::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
@@ -135,12 +135,12 @@ void Quelmar5::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-Quelmar5::~Quelmar5() {
+MainWindow::~MainWindow() {
     ui_.setOwner(nullptr, {});
     ui_.setSession(nullptr);
 }
 
-void Quelmar5::buildControls() {
+void MainWindow::buildControls() {
     // The controls stand at fixed places on a body as large as the window's inside; on a screen
     // too small for it the body scrolls under the menu bar.
     auto* scroller = new QScrollArea(this);
@@ -217,8 +217,8 @@ void Quelmar5::buildControls() {
     matchbox_ = label(frame3_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
 }
 
-QAction* Quelmar5::addEntry(QMenu* menu, const char* caption, const char* name,
-                            std::function<void()> command) {
+QAction* MainWindow::addEntry(QMenu* menu, const char* caption, const char* name,
+                              std::function<void()> command) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     if (command) {
@@ -229,11 +229,11 @@ QAction* Quelmar5::addEntry(QMenu* menu, const char* caption, const char* name,
     return action;
 }
 
-void Quelmar5::addSeparator(QMenu* menu, const char* name) {
+void MainWindow::addSeparator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(name);
 }
 
-void Quelmar5::buildMenus() {
+void MainWindow::buildMenus() {
     Session& s = session_;
     auto menu = [this](QWidget* parent, const char* caption, const char* name) {
         auto* m = new QMenu(caption, parent);
@@ -272,7 +272,7 @@ void Quelmar5::buildMenus() {
     recentSeparator_->setVisible(false);
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
     file->setToolTipsVisible(true);  // the full path of a recent file
-    connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
 
     QMenu* edit = menu(bar, "&Edit", "Editmenu");
     undoEntry_ = addEntry(edit, "&Undo", "undomenu", [&s] { undoLastChange(s); });
@@ -294,10 +294,10 @@ void Quelmar5::buildMenus() {
     addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
     addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
     QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
-    // AutoForm is built afresh for every command, so its list holds each element once.
-    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoFormDialog&)) {
+    // AutoOptimiseWindow is built afresh for every command, so its list holds each element once.
+    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoOptimiseDialog&)) {
         return undoable(name, [this, command] {
-            AutoForm form(session_.ui, this);
+            AutoOptimiseWindow form(session_.ui, this);
             command(session_, form);
         });
     };
@@ -315,7 +315,7 @@ void Quelmar5::buildMenus() {
     // The matcher window is built afresh for every opening, on the kind with this option index.
     auto matcher = [this](int index) {
         return undoable("Match", [this, index] {
-            Matchme window(session_.ui, this);
+            MatcherWindow window(session_.ui, this);
             openMatcher(session_, window, index);
         });
     };
@@ -344,16 +344,17 @@ void Quelmar5::buildMenus() {
              undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
     addSeparator(toolbox, "dum4");
-    addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
+    addEntry(toolbox, "&Options", "optionmenu",
+             [this] { showOptions(OptionsDialog::kGeneralPage); });
 
     QMenu* help = menu(bar, "&Help", "helpmenu");
     QAction* helpEntry = addEntry(help, "&Help", "helpdmenu", [this] { showHelp(); });
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addSeparator(help, "dum3");
-    addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
+    addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsDialog::kAboutPage); });
 }
 
-void Quelmar5::showRecentFiles() {
+void MainWindow::showRecentFiles() {
     const auto& paths = session_.recentFiles;
     for (size_t k = 0; k < recentEntries_.size(); ++k) {
         QAction* entry = recentEntries_[k];
@@ -364,24 +365,24 @@ void Quelmar5::showRecentFiles() {
     recentSeparator_->setVisible(!paths.empty());
 }
 
-void Quelmar5::run(const std::function<void()>& command) {
+void MainWindow::run(const std::function<void()>& command) {
     if (session_.engineRunning) return;
     command();
     showUndoEntries();
 }
 
-std::function<void()> Quelmar5::undoable(const char* name, std::function<void()> command) {
+std::function<void()> MainWindow::undoable(const char* name, std::function<void()> command) {
     return [this, name, command] { runUndoableCommand(session_, name, command); };
 }
 
-void Quelmar5::showUndoEntries() {
+void MainWindow::showUndoEntries() {
     undoEntry_->setText("&" + toQt(undoEntryText(session_)));
     undoEntry_->setEnabled(session_.history.canUndo());
     redoEntry_->setText("&" + toQt(redoEntryText(session_)));
     redoEntry_->setEnabled(session_.history.canRedo());
 }
 
-void Quelmar5::showDesign() {
+void MainWindow::showDesign() {
     std::array<std::string, kElementRows> shown;
     for (size_t k = 0; k < shown.size(); ++k)
         shown[k] = fromQt(elementRows_[k]->text());
@@ -419,7 +420,7 @@ void Quelmar5::showDesign() {
     showUndoEntries();
 }
 
-void Quelmar5::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
+void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
     const QString tip = outOfDate ? displayText(kResultsOutOfDateTip) : QString();
     for (QLabel* label : {gainbox_, fbbox_, zinbox_, calcType_, effval_}) {
         // The text colour of a disabled label: the label itself stays enabled for its tooltip.
@@ -436,7 +437,7 @@ void Quelmar5::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvi
     }
 }
 
-bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field) return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) setHighlighted(field, true);
@@ -454,7 +455,7 @@ bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
     return headerFieldEvent(field, event);
 }
 
-bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
+bool MainWindow::headerFieldEvent(QLineEdit* field, QEvent* event) {
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const bool enter = key && isEnter(key);
@@ -474,12 +475,12 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
     return true;
 }
 
-bool Quelmar5::elementRowEvent(int row, QEvent* event) {
+bool MainWindow::elementRowEvent(int row, QEvent* event) {
     // The element dialog is made on first use and kept, hidden, between uses.
     auto edit = [this, row](EditTrigger trigger) {
         run(undoable("Edit Element", [this, row, trigger] {
-            if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
-            editElement(session_, row, trigger, *elementBrowser_);
+            if (!elementWindow_) elementWindow_ = new ElementWindow(session_, this);
+            editElement(session_, row, trigger, *elementWindow_);
         }));
     };
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -504,7 +505,7 @@ bool Quelmar5::elementRowEvent(int row, QEvent* event) {
     return false;
 }
 
-void Quelmar5::sendKeyToFocusedControl(int key) {
+void MainWindow::sendKeyToFocusedControl(int key) {
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != this) return;
     const QString text = key == Qt::Key_Return ? QString("\r") : QString();
@@ -512,30 +513,30 @@ void Quelmar5::sendKeyToFocusedControl(int key) {
     QApplication::sendEvent(target, &press);
 }
 
-void Quelmar5::showOptions(int page) {
-    OptionsForm form(session_, page, this);
+void MainWindow::showOptions(int page) {
+    OptionsDialog form(session_, page, this);
     form.exec();
 }
 
-void Quelmar5::showGeneticOptimiser() {
-    OWAForm form(session_, this);
+void MainWindow::showGeneticOptimiser() {
+    GeneticWindow form(session_, this);
     form.exec();
 }
 
-void Quelmar5::showHelp() {
+void MainWindow::showHelp() {
     const auto text = readHelpText(session_);
     if (!text) return;
-    HelpForm form(*text, this);
+    HelpDialog form(*text, this);
     form.exec();
 }
 
-void Quelmar5::exitProgram() {
+void MainWindow::exitProgram() {
     if (!confirmExit(session_)) return;
     exitConfirmed_ = true;
     close();
 }
 
-void Quelmar5::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box asks the same question as File > Exit, so unsaved work is never lost
     // by accident; while the NEC engine runs the window stays.
     if (session_.engineRunning || (!exitConfirmed_ && !confirmExit(session_))) {

@@ -1,5 +1,5 @@
-// Quelmar5, the program's main window: the design's header, results and element table, and
-// the menu bar from which every command starts.
+// MainWindow, the program's main window (object name Quelmar5): the design's header, results and
+// element table, and the menu bar from which every command starts.
 #pragma once
 
 #include <QMainWindow>
@@ -21,15 +21,15 @@ struct Session;
 
 namespace quelmar::ui {
 
-class ElementBrowser;
+class ElementWindow;
 class QtUserInterface;
 
-class Quelmar5 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // Builds the window over the session and makes it the owner of the session's dialogs.
-    Quelmar5(Session& session, QtUserInterface& ui);
-    ~Quelmar5() override;
+    MainWindow(Session& session, QtUserInterface& ui);
+    ~MainWindow() override;
 
     // Writes every text of the window from the design and the options (refreshDisplay).
     void showDesign();
@@ -69,7 +69,7 @@ class Quelmar5 : public QMainWindow {
 
     Session& session_;
     QtUserInterface& ui_;
-    ElementBrowser* elementBrowser_ = nullptr;
+    ElementWindow* elementWindow_ = nullptr;
     bool exitConfirmed_ = false;
     bool placed_ = false;  // put in its place on the screen when first shown
 

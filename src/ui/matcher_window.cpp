@@ -64,7 +64,7 @@ void MatcherPicture::paintEvent(QPaintEvent*) {
     if (canvas_) render::paintCanvas(painter, *canvas_, QRectF(rect()));
 }
 
-Matchme::Matchme(UserInterface& ui, QWidget* owner)
+MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
     setObjectName("matchme");
     setWindowTitle("Quelmar V5.2 Yagi Matcher");
@@ -74,12 +74,12 @@ Matchme::Matchme(UserInterface& ui, QWidget* owner)
     file->setObjectName("filemenu");
     QAction* printAction = file->addAction("&Print");
     printAction->setObjectName("printmenu");
-    connect(printAction, &QAction::triggered, this, &Matchme::print);
+    connect(printAction, &QAction::triggered, this, &MatcherWindow::print);
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("editmenu");
     QAction* copyAction = edit->addAction("&Copy");
     copyAction->setObjectName("copymenu");
-    connect(copyAction, &QAction::triggered, this, &Matchme::copyPicture);
+    connect(copyAction, &QAction::triggered, this, &MatcherWindow::copyPicture);
 
     // The controls stand where the window's twips put them.
     auto* body = new QWidget(this);
@@ -151,7 +151,7 @@ Matchme::Matchme(UserInterface& ui, QWidget* owner)
     QPushButton* command3 = button("Calculate", "Command3", 3000);
     QPushButton* command1 = button("OK", "Command1", 5640);
     command3->setDefault(true);
-    connect(command2, &QPushButton::clicked, this, &Matchme::reject);
+    connect(command2, &QPushButton::clicked, this, &MatcherWindow::reject);
     connect(command3, &QPushButton::clicked, this, [this, command3] {
         takeFocusedField(command3);
         forward(&MatcherModel::calculate);
@@ -172,7 +172,7 @@ Matchme::Matchme(UserInterface& ui, QWidget* owner)
     }
 }
 
-void Matchme::runModal(MatcherModel& model) {
+void MatcherWindow::runModal(MatcherModel& model) {
     model_ = &model;
     shownDrawing_ = -1;
     showModel();
@@ -181,13 +181,13 @@ void Matchme::runModal(MatcherModel& model) {
 }
 
 template <typename Event>
-void Matchme::forward(Event event) {
+void MatcherWindow::forward(Event event) {
     if (!model_) return;
     std::invoke(event, *model_);
     showModel();
 }
 
-void Matchme::showModel() {
+void MatcherWindow::showModel() {
     if (!model_) return;
     const MatcherModel& m = *model_;
     picture_->show(&m.picture());
@@ -211,7 +211,7 @@ void Matchme::showModel() {
     if (m.closed()) done(QDialog::Accepted);
 }
 
-void Matchme::takeFocusedField(QPushButton* pressed) {
+void MatcherWindow::takeFocusedField(QPushButton* pressed) {
     for (int i = 0; i < kMatcherFieldCount; ++i) {
         if (!fields_[i]->hasFocus()) continue;
         if (model_) model_->leaveField(i, fromQt(fields_[i]->text()));
@@ -221,7 +221,7 @@ void Matchme::takeFocusedField(QPushButton* pressed) {
     }
 }
 
-void Matchme::reject() {
+void MatcherWindow::reject() {
     if (model_) {
         forward(&MatcherModel::cancel);
         return;
@@ -229,7 +229,7 @@ void Matchme::reject() {
     QDialog::reject();
 }
 
-bool Matchme::eventFilter(QObject* watched, QEvent* event) {
+bool MatcherWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kMatcherFieldCount; ++i) {
         if (watched != fields_[i]) continue;
         if (event->type() == QEvent::FocusIn) {
@@ -246,11 +246,11 @@ bool Matchme::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Matchme::print() {
+void MatcherWindow::print() {
     if (!printWindowImage(this)) ui_.message(kPrinterNotStarted);
 }
 
-void Matchme::copyPicture() {
+void MatcherWindow::copyPicture() {
     if (!model_) return;
     // What the window shows, pixel for pixel.
     const Canvas& canvas = model_->picture();

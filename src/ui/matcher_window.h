@@ -1,6 +1,7 @@
-// matchme, the matcher window: the schematic of a matching network, the fields it needs,
-// "Auto Adjust Driver", the adjust button, the ten kinds, Cancel, Calculate and OK, and File >
-// Print and Edit > Copy. Every event goes to the MatcherModel; the window shows what it holds.
+// MatcherWindow (object name matchme), the matcher window: the schematic of a matching network, the
+// fields it needs, "Auto Adjust Driver", the adjust button, the ten kinds, Cancel, Calculate and
+// OK, and File > Print and Edit > Copy. Every event goes to the MatcherModel; the window shows what
+// it holds.
 #pragma once
 
 #include <QDialog>
@@ -36,10 +37,10 @@ class MatcherPicture : public QWidget {
     const Canvas* canvas_ = nullptr;
 };
 
-class Matchme : public QDialog, public MatcherDialog {
+class MatcherWindow : public QDialog, public MatcherDialog {
     Q_OBJECT
   public:
-    Matchme(UserInterface& ui, QWidget* owner);
+    MatcherWindow(UserInterface& ui, QWidget* owner);
 
     // Shows the model until OK or Cancel closes the window.
     void runModal(MatcherModel& model) override;

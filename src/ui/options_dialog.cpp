@@ -53,7 +53,7 @@ QComboBox* listBox(QWidget* parent, const char* name, const std::vector<std::str
 
 }  // namespace
 
-OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
+OptionsDialog::OptionsDialog(Session& session, int page, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       session_(session),
       model_(session.options) {
@@ -91,8 +91,8 @@ OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Command2");
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &OptionsForm::ok);
-    connect(cancel, &QPushButton::clicked, this, &OptionsForm::reject);  // Escape too
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::ok);
+    connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);  // Escape too
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);
@@ -112,7 +112,7 @@ OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
     setFixedSize(sizeHint());
 }
 
-QWidget* OptionsForm::generalPage() {
+QWidget* OptionsDialog::generalPage() {
     auto* page = new QGroupBox("General");
     page->setObjectName("Frame2(0)");
     auto* layout = new QVBoxLayout(page);
@@ -126,7 +126,7 @@ QWidget* OptionsForm::generalPage() {
     return page;
 }
 
-QWidget* OptionsForm::modelPage() {
+QWidget* OptionsDialog::modelPage() {
     auto* page = new QGroupBox("Model");
     page->setObjectName("Frame2(1)");
     auto* layout = new QVBoxLayout(page);
@@ -191,7 +191,7 @@ QWidget* OptionsForm::modelPage() {
     return page;
 }
 
-QWidget* OptionsForm::plotsPage() {
+QWidget* OptionsDialog::plotsPage() {
     auto* page = new QGroupBox("Plots");
     page->setObjectName("Frame2(2)");
     auto* layout = new QVBoxLayout(page);
@@ -214,7 +214,7 @@ QWidget* OptionsForm::plotsPage() {
     return page;
 }
 
-QWidget* OptionsForm::aboutPage() {
+QWidget* OptionsDialog::aboutPage() {
     auto* page = new QGroupBox("About");
     page->setObjectName("Frame2(3)");
     auto* layout = new QVBoxLayout(page);
@@ -235,13 +235,13 @@ QWidget* OptionsForm::aboutPage() {
     return page;
 }
 
-QGroupBox* OptionsForm::optionFrame(const char* caption, OptionGroup group, const char* name,
-                                    const std::vector<const char*>& captions) {
+QGroupBox* OptionsDialog::optionFrame(const char* caption, OptionGroup group, const char* name,
+                                      const std::vector<const char*>& captions) {
     return buttonFrame(nullptr, caption, name, captions, model_.choice(group),
                        [this, group](int k) { model_.choose(group, k); });
 }
 
-QWidget* OptionsForm::checkBox(const char* caption, OptionCheck check, const char* name) {
+QWidget* OptionsDialog::checkBox(const char* caption, OptionCheck check, const char* name) {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
     box->setChecked(model_.checked(check));
@@ -250,7 +250,7 @@ QWidget* OptionsForm::checkBox(const char* caption, OptionCheck check, const cha
     return box;
 }
 
-void OptionsForm::ok() {
+void OptionsDialog::ok() {
     acceptOptions(session_, model_);
     accept();
 }

@@ -1,4 +1,4 @@
-#include "ui/auto_form.h"
+#include "ui/auto_optimise_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,7 +33,7 @@ QGroupBox* twoButtonFrame(QWidget* parent, const char* frameName, const char* ca
 
 }  // namespace
 
-AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
+AutoOptimiseWindow::AutoOptimiseWindow(UserInterface& ui, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
     setObjectName("AutoForm");
     const Twips twips(this);
@@ -63,8 +63,8 @@ AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
     cancelBut->setAutoDefault(false);
     for (QPushButton* button : {goBut, cancelBut})
         button->setMinimumWidth(twips(1215));
-    connect(goBut, &QPushButton::clicked, this, &AutoForm::go);
-    connect(cancelBut, &QPushButton::clicked, this, &AutoForm::reject);
+    connect(goBut, &QPushButton::clicked, this, &AutoOptimiseWindow::go);
+    connect(cancelBut, &QPushButton::clicked, this, &AutoOptimiseWindow::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(goBut);
@@ -95,7 +95,7 @@ AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
     });
 }
 
-void AutoForm::runModal(AutoFormModel& model) {
+void AutoOptimiseWindow::runModal(AutoOptimiseModel& model) {
     model_ = nullptr;  // the controls take the model's choices without writing them back
     setWindowTitle(toQt(model.caption()));
     elSelComb_->clear();
@@ -113,11 +113,11 @@ void AutoForm::runModal(AutoFormModel& model) {
     model_ = nullptr;
 }
 
-void AutoForm::go() {
+void AutoOptimiseWindow::go() {
     if (model_ && model_->go(ui_)) accept();
 }
 
-void AutoForm::reject() {
+void AutoOptimiseWindow::reject() {
     if (model_) model_->cancel();
     QDialog::reject();
 }

@@ -1,11 +1,12 @@
-// AutoForm, the dialog of the Gain, Front to Back and Pattern optimisers: the element to vary,
-// length or spacing, and for Pattern the sidelobe figure and the plane.
+// AutoOptimiseWindow (object name AutoForm), the dialog of the Gain, Front to Back and Pattern
+// optimisers: the element to vary, length or spacing, and for Pattern the sidelobe figure and the
+// plane.
 #pragma once
 
 #include <QDialog>
 #include <array>
 
-#include "windows/auto_form_model.h"
+#include "windows/auto_optimise_model.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,14 +18,14 @@ class UserInterface;
 
 namespace quelmar::ui {
 
-class AutoForm : public QDialog, public AutoFormDialog {
+class AutoOptimiseWindow : public QDialog, public AutoOptimiseDialog {
     Q_OBJECT
   public:
-    AutoForm(UserInterface& ui, QWidget* owner);
+    AutoOptimiseWindow(UserInterface& ui, QWidget* owner);
 
     // Shows the model's caption, list and choices, and writes every change into the model until
     // Go or Cancel closes the dialog.
-    void runModal(AutoFormModel& model) override;
+    void runModal(AutoOptimiseModel& model) override;
 
   public slots:
     void reject() override;  // Cancel, and Escape
@@ -33,7 +34,7 @@ class AutoForm : public QDialog, public AutoFormDialog {
     void go();
 
     UserInterface& ui_;
-    AutoFormModel* model_ = nullptr;
+    AutoOptimiseModel* model_ = nullptr;
     QComboBox* elSelComb_ = nullptr;
     QGroupBox* frame2_ = nullptr;
     QGroupBox* frame3_ = nullptr;

@@ -1,6 +1,7 @@
-// OWAForm, the genetic optimiser's window: the number of generations and the band, Begin or
-// Continue, Abort, the progress texts with a progress bar, Save top 10 and Close. The window
-// only shows the core's GeneticWindow and forwards its events to the core's commands.
+// GeneticWindow (object name OWAForm), the genetic optimiser's window: the number of generations
+// and the band, Begin or Continue, Abort, the progress texts with a progress bar, Save top 10 and
+// Close. The window only shows the core's GeneticWindowModel and forwards its events to the core's
+// commands.
 #pragma once
 
 #include <QDialog>
@@ -19,14 +20,14 @@ struct Session;
 
 namespace quelmar::ui {
 
-class OWAForm : public QDialog {
+class GeneticWindow : public QDialog {
     Q_OBJECT
   public:
     // Loads the window: reads the parameter file and offers the band around the design's
     // frequency.
-    OWAForm(Session& session, QWidget* owner);
+    GeneticWindow(Session& session, QWidget* owner);
 
-    GeneticWindow& model() { return model_; }
+    GeneticWindowModel& model() { return model_; }
 
   public slots:
     // Escape and the close box: while a run is at work they stop it first.
@@ -42,7 +43,7 @@ class OWAForm : public QDialog {
     void showModel();
 
     Session& session_;
-    GeneticWindow model_;
+    GeneticWindowModel model_;
     QLineEdit* genText_ = nullptr;
     QLineEdit* freqFrom_ = nullptr;
     QLineEdit* freqTo_ = nullptr;
@@ -52,7 +53,7 @@ class OWAForm : public QDialog {
     QCheckBox* abortit_ = nullptr;
     QLabel* result1_ = nullptr;
     QLabel* result2_ = nullptr;
-    QLabel* timetogo_ = nullptr;
+    QLabel* timeToGo_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* refused_ = nullptr;
 };

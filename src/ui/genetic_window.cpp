@@ -1,4 +1,4 @@
-#include "ui/owa_form.h"
+#include "ui/genetic_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 
 namespace quelmar::ui {
 
-OWAForm::OWAForm(Session& session, QWidget* owner)
+GeneticWindow::GeneticWindow(Session& session, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       session_(session) {
@@ -28,7 +28,7 @@ OWAForm::OWAForm(Session& session, QWidget* owner)
         l->setGeometry(geometry);
         return l;
     };
-    auto field = [&](const char* name, QRect geometry, std::string GeneticWindow::*text) {
+    auto field = [&](const char* name, QRect geometry, std::string GeneticWindowModel::*text) {
         auto* f = new QLineEdit(this);
         f->setObjectName(name);
         f->setGeometry(geometry);
@@ -45,11 +45,11 @@ OWAForm::OWAForm(Session& session, QWidget* owner)
     };
 
     label("Label1", "Number of Generations", twips.rect(120, 240, 2175, 285));
-    genText_ = field("GenText", twips.rect(2400, 240, 975, 285), &GeneticWindow::genText);
+    genText_ = field("GenText", twips.rect(2400, 240, 975, 285), &GeneticWindowModel::genText);
     label("Label2(0)", "Frequency From (MHz)", twips.rect(120, 720, 2175, 285));
-    freqFrom_ = field("FreqFrom", twips.rect(2400, 720, 975, 285), &GeneticWindow::freqFrom);
+    freqFrom_ = field("FreqFrom", twips.rect(2400, 720, 975, 285), &GeneticWindowModel::freqFrom);
     label("Label2(1)", "Frequency To  (MHz)", twips.rect(120, 1200, 2175, 285));
-    freqTo_ = field("FreqTo", twips.rect(2400, 1200, 975, 285), &GeneticWindow::freqTo);
+    freqTo_ = field("FreqTo", twips.rect(2400, 1200, 975, 285), &GeneticWindowModel::freqTo);
 
     command1_ = button("Command1", kBeginCaption, twips.rect(3600, 180, 1215, 405));
     command1_->setDefault(true);
@@ -61,22 +61,22 @@ OWAForm::OWAForm(Session& session, QWidget* owner)
 
     result1_ = label("Result1", "", twips.rect(120, 1680, 6015, 285));
     result2_ = label("Result2", "", twips.rect(120, 1980, 6015, 285));
-    timetogo_ = label("Timetogo", "", twips.rect(120, 2280, 6015, 285));
+    timeToGo_ = label("Timetogo", "", twips.rect(120, 2280, 6015, 285));
     progress_ = new QProgressBar(this);
     progress_->setObjectName("Progress");
     progress_->setGeometry(twips.rect(120, 2700, 6015, 300));
     refused_ = label("Refused", "", twips.rect(120, 3120, 6015, 285));
 
-    connect(command1_, &QPushButton::clicked, this, &OWAForm::begin);
+    connect(command1_, &QPushButton::clicked, this, &GeneticWindow::begin);
     connect(topten_, &QPushButton::clicked, this, [this] { saveTopTen(session_); });
     connect(abortit_, &QCheckBox::toggled, this, [this](bool on) { model_.abortTicked = on; });
-    connect(command2_, &QPushButton::clicked, this, &OWAForm::reject);
+    connect(command2_, &QPushButton::clicked, this, &GeneticWindow::reject);
 
     loadGeneticWindow(session_, model_);
     showModel();
 }
 
-void OWAForm::showModel() {
+void GeneticWindow::showModel() {
     const bool idle = !model_.running;
     const std::pair<QLineEdit*, const std::string*> fields[] = {
         {genText_, &model_.genText}, {freqFrom_, &model_.freqFrom}, {freqTo_, &model_.freqTo}};
@@ -94,7 +94,7 @@ void OWAForm::showModel() {
     }
     result1_->setText(toQt(model_.result1));
     result2_->setText(toQt(model_.result2));
-    timetogo_->setText(toQt(model_.timetogo));
+    timeToGo_->setText(toQt(model_.timeToGo));
     progress_->setRange(0, std::max(1, model_.generationsAsked));
     progress_->setValue(model_.generationsDone);
     // No count before the first run.
@@ -104,7 +104,7 @@ void OWAForm::showModel() {
     refused_->setText(toQt(model_.refusedText));
 }
 
-void OWAForm::begin() {
+void GeneticWindow::begin() {
     runGeneticOptimiser(session_, model_, [this] {
         showModel();
         repaint();
@@ -113,13 +113,13 @@ void OWAForm::begin() {
     if (model_.closeRequested) closeWindow();
 }
 
-void OWAForm::closeWindow() {
+void GeneticWindow::closeWindow() {
     closeGeneticWindow(model_);
     showModel();
     QDialog::reject();
 }
 
-void OWAForm::reject() {
+void GeneticWindow::reject() {
     if (model_.running) {
         model_.closeRequested = true;  // the run stops, then the window closes
         return;
@@ -127,7 +127,7 @@ void OWAForm::reject() {
     closeWindow();
 }
 
-void OWAForm::closeEvent(QCloseEvent* event) {
+void GeneticWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     reject();
 }
