@@ -40,20 +40,20 @@ AutoOptimiseWindow::AutoOptimiseWindow(UserInterface& ui, QWidget* owner)
 
     auto* label1 = new QLabel("Element to Vary", this);
     label1->setObjectName("Label1");
-    elSelComb_ = new QComboBox(this);
-    elSelComb_->setObjectName("ElSelComb");
-    elSelComb_->setFont(monospacedFont(8.25));
+    elementList_ = new QComboBox(this);
+    elementList_->setObjectName("ElSelComb");
+    elementList_->setFont(monospacedFont(8.25));
     auto* choice = new QHBoxLayout;
     choice->addWidget(label1);
-    choice->addWidget(elSelComb_);
+    choice->addWidget(elementList_);
     choice->addStretch();
 
     QGroupBox* frame1 =
-        twoButtonFrame(this, "Frame1", "Vary", "SpacLenOpt", "Length", "Spacing", spacLenOpt_);
-    frame2_ = twoButtonFrame(this, "Frame2", "Optimise (Minimise)", "MaxSideOpt",
-                             "Largest Sidelobe", "Average Sidelobe", maxSideOpt_);
-    frame3_ =
-        twoButtonFrame(this, "Frame3", "Pattern Plane", "EHOpt", "E Plane", "H Plane", ehOpt_);
+        twoButtonFrame(this, "Frame1", "Vary", "SpacLenOpt", "Length", "Spacing", varyButtons_);
+    sidelobeFrame_ = twoButtonFrame(this, "Frame2", "Optimise (Minimise)", "MaxSideOpt",
+                                    "Largest Sidelobe", "Average Sidelobe", sidelobeButtons_);
+    planeFrame_ = twoButtonFrame(this, "Frame3", "Pattern Plane", "EHOpt", "E Plane", "H Plane",
+                                 planeButtons_);
 
     auto* goBut = new QPushButton("Go", this);
     goBut->setObjectName("GoBut");
@@ -77,20 +77,20 @@ AutoOptimiseWindow::AutoOptimiseWindow(UserInterface& ui, QWidget* owner)
     layout->setVerticalSpacing(twips(120));
     layout->addLayout(choice, 0, 0, 1, 3);
     layout->addWidget(frame1, 1, 0);
-    layout->addWidget(frame2_, 1, 1);
-    layout->addWidget(frame3_, 1, 2);
+    layout->addWidget(sidelobeFrame_, 1, 1);
+    layout->addWidget(planeFrame_, 1, 2);
     layout->addLayout(buttons, 2, 0, 1, 3);
 
-    connect(elSelComb_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(elementList_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (model_ && index >= 0) model_->selectedEntry = index;
     });
-    connect(spacLenOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(varyButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->varySpacing = on;
     });
-    connect(maxSideOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(sidelobeButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->averageSidelobe = on;
     });
-    connect(ehOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(planeButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->hPlane = on;
     });
 }
@@ -98,17 +98,17 @@ AutoOptimiseWindow::AutoOptimiseWindow(UserInterface& ui, QWidget* owner)
 void AutoOptimiseWindow::runModal(AutoOptimiseModel& model) {
     model_ = nullptr;  // the controls take the model's choices without writing them back
     setWindowTitle(toQt(model.caption()));
-    elSelComb_->clear();
+    elementList_->clear();
     for (const std::string& entry : model.elementEntries())
-        elSelComb_->addItem(toQt(entry));
-    elSelComb_->setCurrentIndex(model.selectedEntry);
-    spacLenOpt_[model.varySpacing ? 1 : 0]->setChecked(true);
-    maxSideOpt_[model.averageSidelobe ? 1 : 0]->setChecked(true);
-    ehOpt_[model.hPlane ? 1 : 0]->setChecked(true);
-    frame2_->setVisible(model.patternFramesShown());
-    frame3_->setVisible(model.patternFramesShown());
+        elementList_->addItem(toQt(entry));
+    elementList_->setCurrentIndex(model.selectedEntry);
+    varyButtons_[model.varySpacing ? 1 : 0]->setChecked(true);
+    sidelobeButtons_[model.averageSidelobe ? 1 : 0]->setChecked(true);
+    planeButtons_[model.hPlane ? 1 : 0]->setChecked(true);
+    sidelobeFrame_->setVisible(model.patternFramesShown());
+    planeFrame_->setVisible(model.patternFramesShown());
     model_ = &model;
-    elSelComb_->setFocus();
+    elementList_->setFocus();
     exec();
     model_ = nullptr;
 }

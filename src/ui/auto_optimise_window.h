@@ -35,12 +35,12 @@ class AutoOptimiseWindow : public QDialog, public AutoOptimiseDialog {
 
     UserInterface& ui_;
     AutoOptimiseModel* model_ = nullptr;
-    QComboBox* elSelComb_ = nullptr;
-    QGroupBox* frame2_ = nullptr;
-    QGroupBox* frame3_ = nullptr;
-    std::array<QRadioButton*, 2> spacLenOpt_{};
-    std::array<QRadioButton*, 2> maxSideOpt_{};
-    std::array<QRadioButton*, 2> ehOpt_{};
+    QComboBox* elementList_ = nullptr;
+    QGroupBox* sidelobeFrame_ = nullptr;
+    QGroupBox* planeFrame_ = nullptr;
+    std::array<QRadioButton*, 2> varyButtons_{};
+    std::array<QRadioButton*, 2> sidelobeButtons_{};
+    std::array<QRadioButton*, 2> planeButtons_{};
 };
 
 }  // namespace quelmar::ui

@@ -33,10 +33,10 @@ class ElementWindow : public QDialog, public ElementDialog {
 
     Session& session_;
     int element_ = 0;  // the dialog's tag: the element being edited
-    QLabel* elemNumber_ = nullptr;
-    QLineEdit* spacetext_ = nullptr;
-    QLineEdit* lengthText_ = nullptr;
-    QLineEdit* diamText_ = nullptr;
+    QLabel* elementNumber_ = nullptr;
+    QLineEdit* spacingField_ = nullptr;
+    QLineEdit* lengthField_ = nullptr;
+    QLineEdit* diameterField_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
 

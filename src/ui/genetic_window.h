@@ -44,18 +44,18 @@ class GeneticWindow : public QDialog {
 
     Session& session_;
     GeneticWindowModel model_;
-    QLineEdit* genText_ = nullptr;
-    QLineEdit* freqFrom_ = nullptr;
-    QLineEdit* freqTo_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* topten_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QCheckBox* abortit_ = nullptr;
-    QLabel* result1_ = nullptr;
-    QLabel* result2_ = nullptr;
-    QLabel* timeToGo_ = nullptr;
+    QLineEdit* generationsField_ = nullptr;
+    QLineEdit* lowFrequencyField_ = nullptr;
+    QLineEdit* highFrequencyField_ = nullptr;
+    QPushButton* beginButton_ = nullptr;
+    QPushButton* saveTopTenButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QCheckBox* abortBox_ = nullptr;
+    QLabel* result1Label_ = nullptr;
+    QLabel* result2Label_ = nullptr;
+    QLabel* timeToGoLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QLabel* refused_ = nullptr;
+    QLabel* refusedLabel_ = nullptr;
 };
 
 }  // namespace quelmar::ui

@@ -170,38 +170,39 @@ void MainWindow::buildControls() {
         return f;
     };
 
-    frame1_ = new QGroupBox(central);
-    frame1_->setObjectName("Frame1");
-    frame1_->setGeometry(twips.rect(120, 0, 8895, 1815));
-    label(frame1_, "titlelab", "Title: ", twips.rect(120, 120, 480, 285));
-    titletext_ = field(frame1_, "titletext", twips.rect(600, 120, 3495, 285));
-    label(frame1_, "sourcelab", "Source:", twips.rect(4560, 120, 720, 285));
-    sourcetext_ = field(frame1_, "sourcetext", twips.rect(5280, 120, 3495, 285));
-    filebox_ = label(frame1_, "filebox", "File:", twips.rect(120, 480, 6375, 375));
-    filebox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    filebox_->setWordWrap(true);
-    lastsavedbox_ = label(frame1_, "lastsavedbox", "Last Saved:", twips.rect(6600, 480, 2175, 255));
-    lastsavedbox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label(frame1_, "Label1", "Comments:", twips.rect(120, 840, 1080, 285));
-    commenttext_ = field(frame1_, "commenttext", twips.rect(1200, 840, 7575, 285));
-    label(frame1_, "Freqlab", "Frequency:", twips.rect(120, 1200, 1080, 285));
-    freqtext_ = field(frame1_, "freqtext", twips.rect(1200, 1200, 1575, 285));
-    mhzlab_ = label(frame1_, "mhzlab", "MHz", twips.rect(2880, 1200, 480, 285));
-    gainbox_ = label(frame1_, "Gainbox", "Gain:", twips.rect(3480, 1200, 1575, 255));
-    fbbox_ = label(frame1_, "fbbox", "F/B", twips.rect(5280, 1200, 1575, 255));
-    calcType_ = label(frame1_, "CalcType", "Classic", twips.rect(7080, 1200, 1695, 255));
-    zinbox_ = label(frame1_, "zinbox", "Z in:", twips.rect(3480, 1440, 3495, 255));
-    effval_ = label(frame1_, "effval", "Eff : ", twips.rect(7080, 1440, 1695, 255));
+    headerFrame_ = new QGroupBox(central);
+    headerFrame_->setObjectName("Frame1");
+    headerFrame_->setGeometry(twips.rect(120, 0, 8895, 1815));
+    label(headerFrame_, "titlelab", "Title: ", twips.rect(120, 120, 480, 285));
+    titleField_ = field(headerFrame_, "titletext", twips.rect(600, 120, 3495, 285));
+    label(headerFrame_, "sourcelab", "Source:", twips.rect(4560, 120, 720, 285));
+    sourceField_ = field(headerFrame_, "sourcetext", twips.rect(5280, 120, 3495, 285));
+    fileLabel_ = label(headerFrame_, "filebox", "File:", twips.rect(120, 480, 6375, 375));
+    fileLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fileLabel_->setWordWrap(true);
+    lastSavedLabel_ =
+        label(headerFrame_, "lastsavedbox", "Last Saved:", twips.rect(6600, 480, 2175, 255));
+    lastSavedLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(headerFrame_, "Label1", "Comments:", twips.rect(120, 840, 1080, 285));
+    commentField_ = field(headerFrame_, "commenttext", twips.rect(1200, 840, 7575, 285));
+    label(headerFrame_, "Freqlab", "Frequency:", twips.rect(120, 1200, 1080, 285));
+    frequencyField_ = field(headerFrame_, "freqtext", twips.rect(1200, 1200, 1575, 285));
+    mhzLabel_ = label(headerFrame_, "mhzlab", "MHz", twips.rect(2880, 1200, 480, 285));
+    gainLabel_ = label(headerFrame_, "Gainbox", "Gain:", twips.rect(3480, 1200, 1575, 255));
+    frontToBackLabel_ = label(headerFrame_, "fbbox", "F/B", twips.rect(5280, 1200, 1575, 255));
+    modelLabel_ = label(headerFrame_, "CalcType", "Classic", twips.rect(7080, 1200, 1695, 255));
+    impedanceLabel_ = label(headerFrame_, "zinbox", "Z in:", twips.rect(3480, 1440, 3495, 255));
+    efficiencyLabel_ = label(headerFrame_, "effval", "Eff : ", twips.rect(7080, 1440, 1695, 255));
 
-    frame2_ = new QGroupBox(central);
-    frame2_->setObjectName("Frame2");
-    frame2_->setGeometry(twips.rect(120, 1920, 8895, 3375));
+    elementsFrame_ = new QGroupBox(central);
+    elementsFrame_->setObjectName("Frame2");
+    elementsFrame_->setGeometry(twips.rect(120, 1920, 8895, 3375));
     const QFont rowFont = monospacedFont(8.25);
     for (int k = 0; k < kElementRows; ++k) {
         const int left = k < 12 ? 120 : 4560;
         const int top = 360 + (k % 12) * 240;
         // The rows stand 240 twips apart; each is as tall as that so that none overlaps.
-        QLineEdit* row = field(frame2_, "", twips.rect(left, top, 4095, 240));
+        QLineEdit* row = field(elementsFrame_, "", twips.rect(left, top, 4095, 240));
         row->setObjectName(QString("Elementlabel(%1)").arg(k));
         row->setFont(rowFont);
         row->setToolTip(kElementRowTip);
@@ -210,11 +211,11 @@ void MainWindow::buildControls() {
         elementRows_[static_cast<size_t>(k)] = row;
     }
 
-    frame3_ = new QGroupBox(central);
-    frame3_->setObjectName("Frame3");
-    frame3_->setGeometry(twips.rect(120, 5280, 8895, 735));
-    boombox_ = label(frame3_, "boombox", "Boom Diam:", twips.rect(120, 120, 8655, 255));
-    matchbox_ = label(frame3_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
+    boomFrame_ = new QGroupBox(central);
+    boomFrame_->setObjectName("Frame3");
+    boomFrame_->setGeometry(twips.rect(120, 5280, 8895, 735));
+    boomLabel_ = label(boomFrame_, "boombox", "Boom Diam:", twips.rect(120, 120, 8655, 255));
+    matchLabel_ = label(boomFrame_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
 }
 
 QAction* MainWindow::addEntry(QMenu* menu, const char* caption, const char* name,
@@ -388,23 +389,23 @@ void MainWindow::showDesign() {
         shown[k] = fromQt(elementRows_[k]->text());
     const DisplayTexts t = displayTexts(session_.design, session_.options, shown);
 
-    filebox_->setText(pathToQt(t.file));
-    lastsavedbox_->setText(toQt(t.lastSaved));
-    const std::pair<QLineEdit*, const std::string*> fields[] = {{titletext_, &t.title},
-                                                                {sourcetext_, &t.source},
-                                                                {commenttext_, &t.comments},
-                                                                {freqtext_, &t.frequency}};
+    fileLabel_->setText(pathToQt(t.file));
+    lastSavedLabel_->setText(toQt(t.lastSaved));
+    const std::pair<QLineEdit*, const std::string*> fields[] = {{titleField_, &t.title},
+                                                                {sourceField_, &t.source},
+                                                                {commentField_, &t.comments},
+                                                                {frequencyField_, &t.frequency}};
     for (const auto& [edit, text] : fields) {
         edit->setText(toQt(*text));
         edit->setCursorPosition(0);
     }
-    mhzlab_->setText("MHz");
-    frame2_->setTitle(toQt(t.tableHeading));
-    gainbox_->setText(toQt(t.gain));
-    fbbox_->setText(toQt(t.frontToBack));
-    zinbox_->setText(toQt(t.zin));
-    calcType_->setText(toQt(t.model));
-    effval_->setText(toQt(t.efficiency));
+    mhzLabel_->setText("MHz");
+    elementsFrame_->setTitle(toQt(t.tableHeading));
+    gainLabel_->setText(toQt(t.gain));
+    frontToBackLabel_->setText(toQt(t.frontToBack));
+    impedanceLabel_->setText(toQt(t.zin));
+    modelLabel_->setText(toQt(t.model));
+    efficiencyLabel_->setText(toQt(t.efficiency));
     showResultsOutOfDate(t.resultsOutOfDate, t.modelAdvice);
     for (size_t k = 0; k < elementRows_.size(); ++k) {
         QLineEdit* row = elementRows_[k];
@@ -415,14 +416,15 @@ void MainWindow::showDesign() {
         }
         row->setVisible(static_cast<int>(k) < t.visibleRows);
     }
-    boombox_->setText(toQt(t.boom));
-    matchbox_->setText(toQt(t.match));
+    boomLabel_->setText(toQt(t.boom));
+    matchLabel_->setText(toQt(t.match));
     showUndoEntries();
 }
 
 void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
     const QString tip = outOfDate ? displayText(kResultsOutOfDateTip) : QString();
-    for (QLabel* label : {gainbox_, fbbox_, zinbox_, calcType_, effval_}) {
+    for (QLabel* label :
+         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_}) {
         // The text colour of a disabled label: the label itself stays enabled for its tooltip.
         const QPalette standard = QApplication::palette(label);
         QPalette palette = label->palette();
@@ -432,8 +434,8 @@ void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAd
         label->setToolTip(tip);
     }
     if (!modelAdvice.empty()) {
-        calcType_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
-                                            : tip + "\n\n" + displayText(modelAdvice));
+        modelLabel_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
+                                              : tip + "\n\n" + displayText(modelAdvice));
     }
 }
 
@@ -460,13 +462,13 @@ bool MainWindow::headerFieldEvent(QLineEdit* field, QEvent* event) {
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const bool enter = key && isEnter(key);
     Session& s = session_;
-    if (field == titletext_ && (doubleClick || (key && typesCharacter(key)))) {
+    if (field == titleField_ && (doubleClick || (key && typesCharacter(key)))) {
         run(undoable("Edit Title", [&s] { editTitle(s); }));
-    } else if (field == sourcetext_ && (doubleClick || enter)) {
+    } else if (field == sourceField_ && (doubleClick || enter)) {
         run(undoable("Edit Source", [&s] { editSource(s); }));
-    } else if (field == commenttext_ && (doubleClick || enter)) {
+    } else if (field == commentField_ && (doubleClick || enter)) {
         run(undoable("Edit Comments", [&s] { editComments(s); }));
-    } else if (field == freqtext_ && (doubleClick || enter)) {
+    } else if (field == frequencyField_ && (doubleClick || enter)) {
         const EditTrigger trigger = doubleClick ? EditTrigger::DoubleClick : EditTrigger::EnterKey;
         run(undoable("Edit Frequency", [&s, trigger] { editFrequency(s, trigger); }));
     } else {

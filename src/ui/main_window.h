@@ -74,23 +74,23 @@ class MainWindow : public QMainWindow {
     bool placed_ = false;  // put in its place on the screen when first shown
 
     QWidget* body_ = nullptr;  // the controls, at their fixed places
-    QGroupBox* frame1_ = nullptr;
-    QGroupBox* frame2_ = nullptr;
-    QGroupBox* frame3_ = nullptr;
-    QLineEdit* titletext_ = nullptr;
-    QLineEdit* sourcetext_ = nullptr;
-    QLineEdit* commenttext_ = nullptr;
-    QLineEdit* freqtext_ = nullptr;
-    QLabel* filebox_ = nullptr;
-    QLabel* lastsavedbox_ = nullptr;
-    QLabel* mhzlab_ = nullptr;
-    QLabel* gainbox_ = nullptr;
-    QLabel* fbbox_ = nullptr;
-    QLabel* calcType_ = nullptr;
-    QLabel* zinbox_ = nullptr;
-    QLabel* effval_ = nullptr;
-    QLabel* boombox_ = nullptr;
-    QLabel* matchbox_ = nullptr;
+    QGroupBox* headerFrame_ = nullptr;
+    QGroupBox* elementsFrame_ = nullptr;
+    QGroupBox* boomFrame_ = nullptr;
+    QLineEdit* titleField_ = nullptr;
+    QLineEdit* sourceField_ = nullptr;
+    QLineEdit* commentField_ = nullptr;
+    QLineEdit* frequencyField_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* lastSavedLabel_ = nullptr;
+    QLabel* mhzLabel_ = nullptr;
+    QLabel* gainLabel_ = nullptr;
+    QLabel* frontToBackLabel_ = nullptr;
+    QLabel* modelLabel_ = nullptr;
+    QLabel* impedanceLabel_ = nullptr;
+    QLabel* efficiencyLabel_ = nullptr;
+    QLabel* boomLabel_ = nullptr;
+    QLabel* matchLabel_ = nullptr;
     std::array<QLineEdit*, kElementRows> elementRows_{};
     std::array<QAction*, kMaxRecentFiles> recentEntries_{};
     QAction* recentSeparator_ = nullptr;

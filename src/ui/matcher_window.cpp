@@ -89,9 +89,9 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     picture_ = new MatcherPicture(body);
     picture_->setGeometry(twips.rect(0, 0, 5175, 3135));
 
-    auto* label2 = new QLabel("Enter Required Values", body);
-    label2->setObjectName("Label2");
-    label2->setGeometry(twips.rect(5280, 0, 1695, 285));
+    auto* valuesLabel = new QLabel("Enter Required Values", body);
+    valuesLabel->setObjectName("Label2");
+    valuesLabel->setGeometry(twips.rect(5280, 0, 1695, 285));
     for (int i = 0; i < kMatcherFieldCount; ++i) {
         const int y = 360 + 360 * i;
         labels_[i] = new QLabel(kFieldLabels[i], body);
@@ -103,39 +103,39 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
         fields_[i]->installEventFilter(this);
     }
 
-    check1_ = new QCheckBox("Auto Adjust Driver", body);
-    check1_->setObjectName("Check1");
-    check1_->setGeometry(twips.rect(5280, 1920, 1695, 285));
-    connect(check1_, &QCheckBox::clicked, this,
+    autoAdjustBox_ = new QCheckBox("Auto Adjust Driver", body);
+    autoAdjustBox_->setObjectName("Check1");
+    autoAdjustBox_->setGeometry(twips.rect(5280, 1920, 1695, 285));
+    connect(autoAdjustBox_, &QCheckBox::clicked, this,
             [this] { forward(&MatcherModel::clickAutoAdjust); });
 
     // The caption wraps onto two lines, as the button is narrow.
-    command4_ = new QPushButton(body);
-    command4_->setObjectName("Command4");
-    command4_->setAccessibleName("Adjust Driver for desired value");
-    command4_->setGeometry(twips.rect(5280, 2280, 1695, 615));
-    command4_->setAutoDefault(false);
-    auto* caption = new QLabel("Adjust Driver for desired value", command4_);
+    adjustButton_ = new QPushButton(body);
+    adjustButton_->setObjectName("Command4");
+    adjustButton_->setAccessibleName("Adjust Driver for desired value");
+    adjustButton_->setGeometry(twips.rect(5280, 2280, 1695, 615));
+    adjustButton_->setAutoDefault(false);
+    auto* caption = new QLabel("Adjust Driver for desired value", adjustButton_);
     caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignCenter);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* captionLayout = new QHBoxLayout(command4_);
+    auto* captionLayout = new QHBoxLayout(adjustButton_);
     captionLayout->addWidget(caption);
-    command4_->hide();
-    connect(command4_, &QPushButton::clicked, this,
+    adjustButton_->hide();
+    connect(adjustButton_, &QPushButton::clicked, this,
             [this] { forward(&MatcherModel::adjustDriver); });
 
-    auto* frame1 = new QGroupBox("Match Type", body);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(twips.rect(0, 3120, 6975, 855));
+    auto* kindFrame = new QGroupBox("Match Type", body);
+    kindFrame->setObjectName("Frame1");
+    kindFrame->setGeometry(twips.rect(0, 3120, 6975, 855));
     constexpr int columns[] = {120, 1200, 2400, 3600, 4920};
     for (int i = 0; i < kMatcherKindCount; ++i) {
-        options_[i] = new QRadioButton(kMatcherKinds[i].caption, frame1);
-        options_[i]->setObjectName(QString("Option1(%1)").arg(i));
+        kindButtons_[i] = new QRadioButton(kMatcherKinds[i].caption, kindFrame);
+        kindButtons_[i]->setObjectName(QString("Option1(%1)").arg(i));
         const int right = i / 2 + 1 < 5 ? columns[i / 2 + 1] : 6900;
-        options_[i]->setGeometry(
+        kindButtons_[i]->setGeometry(
             twips.rect(columns[i / 2], i % 2 == 0 ? 240 : 480, right - columns[i / 2] - 60, 240));
-        connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(kindButtons_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && model_) forward([i](MatcherModel& m) { m.selectKind(i); });
         });
     }
@@ -147,17 +147,17 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton* command2 = button("Cancel", "Command2", 120);
-    QPushButton* command3 = button("Calculate", "Command3", 3000);
-    QPushButton* command1 = button("OK", "Command1", 5640);
-    command3->setDefault(true);
-    connect(command2, &QPushButton::clicked, this, &MatcherWindow::reject);
-    connect(command3, &QPushButton::clicked, this, [this, command3] {
-        takeFocusedField(command3);
+    QPushButton* cancelButton = button("Cancel", "Command2", 120);
+    QPushButton* calculateButton = button("Calculate", "Command3", 3000);
+    QPushButton* okButton = button("OK", "Command1", 5640);
+    calculateButton->setDefault(true);
+    connect(cancelButton, &QPushButton::clicked, this, &MatcherWindow::reject);
+    connect(calculateButton, &QPushButton::clicked, this, [this, calculateButton] {
+        takeFocusedField(calculateButton);
         forward(&MatcherModel::calculate);
     });
-    connect(command1, &QPushButton::clicked, this, [this, command1] {
-        takeFocusedField(command1);
+    connect(okButton, &QPushButton::clicked, this, [this, okButton] {
+        takeFocusedField(okButton);
         forward(&MatcherModel::ok);
     });
 
@@ -198,14 +198,14 @@ void MatcherWindow::showModel() {
         fields_[i]->setVisible(m.fieldShown(i));
         if (rewrite) fields_[i]->setText(toQt(m.fieldText(i)));
     }
-    check1_->setVisible(m.autoAdjustShown());
-    check1_->setChecked(m.autoAdjust());
-    command4_->setVisible(m.adjustButtonShown());
+    autoAdjustBox_->setVisible(m.autoAdjustShown());
+    autoAdjustBox_->setChecked(m.autoAdjust());
+    adjustButton_->setVisible(m.adjustButtonShown());
     const int selected = m.selectedKind();
-    if (selected >= 0 && selected < kMatcherKindCount && !options_[selected]->isChecked()) {
+    if (selected >= 0 && selected < kMatcherKindCount && !kindButtons_[selected]->isChecked()) {
         MatcherModel* model = model_;
         model_ = nullptr;  // a selection the model made is no click
-        options_[selected]->setChecked(true);
+        kindButtons_[selected]->setChecked(true);
         model_ = model;
     }
     if (m.closed()) done(QDialog::Accepted);

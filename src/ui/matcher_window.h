@@ -73,9 +73,9 @@ class MatcherWindow : public QDialog, public MatcherDialog {
     MatcherPicture* picture_ = nullptr;
     std::array<QLabel*, kMatcherFieldCount> labels_{};
     std::array<QLineEdit*, kMatcherFieldCount> fields_{};
-    QCheckBox* check1_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    std::array<QRadioButton*, 10> options_{};
+    QCheckBox* autoAdjustBox_ = nullptr;
+    QPushButton* adjustButton_ = nullptr;
+    std::array<QRadioButton*, 10> kindButtons_{};
 };
 
 }  // namespace quelmar::ui
