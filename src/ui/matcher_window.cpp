@@ -68,7 +68,31 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
     setObjectName("matchme");
     setWindowTitle("Quelmar V5.2 Yagi Matcher");
+    QMenuBar* bar = buildMenuBar();
 
+    // The controls stand where the window's twips put them.
+    auto* body = new QWidget(this);
+    const Twips twips(this);
+    body->setFixedSize(twips(6990), twips(4560));
+    picture_ = new MatcherPicture(body);
+    picture_->setGeometry(twips.rect(0, 0, 5175, 3135));
+    buildFields(body, twips);
+    buildAdjustControls(body, twips);
+    buildKindButtons(body, twips);
+    buildButtons(body, twips);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(bar);
+    layout->addWidget(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (owner) {
+        adjustSize();
+        move(owner->geometry().center() - rect().center());
+    }
+}
+
+QMenuBar* MatcherWindow::buildMenuBar() {
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("filemenu");
@@ -80,15 +104,10 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     QAction* copyAction = edit->addAction("&Copy");
     copyAction->setObjectName("copymenu");
     connect(copyAction, &QAction::triggered, this, &MatcherWindow::copyPicture);
+    return bar;
+}
 
-    // The controls stand where the window's twips put them.
-    auto* body = new QWidget(this);
-    const Twips twips(this);
-    body->setFixedSize(twips(6990), twips(4560));
-
-    picture_ = new MatcherPicture(body);
-    picture_->setGeometry(twips.rect(0, 0, 5175, 3135));
-
+void MatcherWindow::buildFields(QWidget* body, const Twips& twips) {
     auto* valuesLabel = new QLabel("Enter Required Values", body);
     valuesLabel->setObjectName("Label2");
     valuesLabel->setGeometry(twips.rect(5280, 0, 1695, 285));
@@ -102,7 +121,9 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
         fields_[i]->setGeometry(twips.rect(6240, y, 735, 285));
         fields_[i]->installEventFilter(this);
     }
+}
 
+void MatcherWindow::buildAdjustControls(QWidget* body, const Twips& twips) {
     autoAdjustBox_ = new QCheckBox("Auto Adjust Driver", body);
     autoAdjustBox_->setObjectName("Check1");
     autoAdjustBox_->setGeometry(twips.rect(5280, 1920, 1695, 285));
@@ -124,10 +145,13 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     adjustButton_->hide();
     connect(adjustButton_, &QPushButton::clicked, this,
             [this] { forward(&MatcherModel::adjustDriver); });
+}
 
+void MatcherWindow::buildKindButtons(QWidget* body, const Twips& twips) {
     auto* kindFrame = new QGroupBox("Match Type", body);
     kindFrame->setObjectName("Frame1");
     kindFrame->setGeometry(twips.rect(0, 3120, 6975, 855));
+    // Two kinds to a column, one above the other.
     constexpr int columns[] = {120, 1200, 2400, 3600, 4920};
     for (int i = 0; i < kMatcherKindCount; ++i) {
         kindButtons_[i] = new QRadioButton(kMatcherKinds[i].caption, kindFrame);
@@ -139,7 +163,9 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
             if (on && model_) forward([i](MatcherModel& m) { m.selectKind(i); });
         });
     }
+}
 
+void MatcherWindow::buildButtons(QWidget* body, const Twips& twips) {
     auto button = [body, &twips](const char* caption, const char* name, int x) {
         auto* b = new QPushButton(caption, body);
         b->setObjectName(name);
@@ -160,16 +186,6 @@ MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
         takeFocusedField(okButton);
         forward(&MatcherModel::ok);
     });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(bar);
-    layout->addWidget(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (owner) {
-        adjustSize();
-        move(owner->geometry().center() - rect().center());
-    }
 }
 
 void MatcherWindow::runModal(MatcherModel& model) {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -22,6 +23,8 @@ class UserInterface;
 }  // namespace quelmar
 
 namespace quelmar::ui {
+
+class Twips;
 
 // Picture1: the model's drawing, painted by the shared renderer.
 class MatcherPicture : public QWidget {
@@ -58,6 +61,12 @@ class MatcherWindow : public QDialog, public MatcherDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The controls, built by the constructor on the window's body.
+    QMenuBar* buildMenuBar();
+    void buildFields(QWidget* body, const Twips& twips);
+    void buildAdjustControls(QWidget* body, const Twips& twips);
+    void buildKindButtons(QWidget* body, const Twips& twips);
+    void buildButtons(QWidget* body, const Twips& twips);
     // Before a button's command: gives the model the field that has the focus and moves the
     // focus to the button (Enter presses the default button without moving the focus).
     void takeFocusedField(QPushButton* pressed);
