@@ -234,21 +234,28 @@ void MainWindow::addSeparator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(name);
 }
 
-void MainWindow::buildMenus() {
-    Session& s = session_;
-    auto menu = [this](QWidget* parent, const char* caption, const char* name) {
-        auto* m = new QMenu(caption, parent);
-        m->setObjectName(name);
-        if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
-            bar->addMenu(m);
-        } else {
-            static_cast<QMenu*>(parent)->addMenu(m);
-        }
-        return m;
-    };
-    QMenuBar* bar = menuBar();
+QMenu* MainWindow::addMenu(QWidget* parent, const char* caption, const char* name) {
+    auto* m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
+        bar->addMenu(m);
+    } else {
+        static_cast<QMenu*>(parent)->addMenu(m);
+    }
+    return m;
+}
 
-    QMenu* file = menu(bar, "&File", "Filemenu");
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    buildFileMenu(addMenu(bar, "&File", "Filemenu"));
+    buildEditMenu(addMenu(bar, "&Edit", "Editmenu"));
+    buildCalculateMenu(addMenu(bar, "&Calculate", "Calclulatemenu"));
+    buildToolboxMenu(addMenu(bar, "&Toolbox", "Toolboxmenu"));
+    buildHelpMenu(addMenu(bar, "&Help", "helpmenu"));
+}
+
+void MainWindow::buildFileMenu(QMenu* file) {
+    Session& s = session_;
     QAction* open = addEntry(file, "&Open", "Openmenu", undoable("Open", [&s] { openDesign(s); }));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addEntry(file, "&New", "Newmenu", undoable("New", [&s] { newDesign(s); }));
@@ -274,8 +281,10 @@ void MainWindow::buildMenus() {
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
     file->setToolTipsVisible(true);  // the full path of a recent file
     connect(file, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
+}
 
-    QMenu* edit = menu(bar, "&Edit", "Editmenu");
+void MainWindow::buildEditMenu(QMenu* edit) {
+    Session& s = session_;
     undoEntry_ = addEntry(edit, "&Undo", "undomenu", [&s] { undoLastChange(s); });
     undoEntry_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoEntry_ = addEntry(edit, "&Redo", "redomenu", [&s] { redoLastChange(s); });
@@ -288,13 +297,15 @@ void MainWindow::buildMenus() {
     addEntry(edit, "&Edit Selected", "editit", [this] { sendKeyToFocusedControl(Qt::Key_Return); });
     addSeparator(edit, "dumo");
     addEntry(edit, "&CopyText", "copytextmenu", [&s] { copyDesignReport(s); });
+}
 
-    QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
+void MainWindow::buildCalculateMenu(QMenu* calculate) {
+    Session& s = session_;
     addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
     addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
     addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
     addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
-    QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
+    QMenu* automatic = addMenu(calculate, "&Auto Optimise", "automenu");
     // AutoOptimiseWindow is built afresh for every command, so its list holds each element once.
     auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoOptimiseDialog&)) {
         return undoable(name, [this, command] {
@@ -310,9 +321,11 @@ void MainWindow::buildMenus() {
     addEntry(automatic, "&OWA Overall", "Owait",
              undoable("OWA Overall", [this] { showGeneticOptimiser(); }));
     addEntry(automatic, "&Resonate", "resmenu", undoable("Resonate", [&s] { resonateCommand(s); }));
+}
 
-    QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
-    QMenu* match = menu(toolbox, "&Match", "matchmenu");
+void MainWindow::buildToolboxMenu(QMenu* toolbox) {
+    Session& s = session_;
+    QMenu* match = addMenu(toolbox, "&Match", "matchmenu");
     // The matcher window is built afresh for every opening, on the kind with this option index.
     auto matcher = [this](int index) {
         return undoable("Match", [this, index] {
@@ -320,10 +333,10 @@ void MainWindow::buildMenus() {
             openMatcher(session_, window, index);
         });
     };
-    QMenu* gamma = menu(match, "&Gamma", "gammamenu");
+    QMenu* gamma = addMenu(match, "&Gamma", "gammamenu");
     addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
     addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
-    QMenu* tee = menu(match, "&Tee", "teemenu");
+    QMenu* tee = addMenu(match, "&Tee", "teemenu");
     addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
     addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
     addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
@@ -334,7 +347,7 @@ void MainWindow::buildMenus() {
     addSeparator(match, "dummy5");
     addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
     addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
-    QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
+    QMenu* effective = addMenu(toolbox, "&Effective", "effectivemenu");
     addEntry(effective, "&Rectangular", "rectangularmenu",
              undoable("Rectangular Equivalent", [&s] { rectangleEquivalence(s); }));
     addEntry(effective, "&Lshaped", "lshapedmenu",
@@ -347,8 +360,9 @@ void MainWindow::buildMenus() {
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu",
              [this] { showOptions(OptionsDialog::kGeneralPage); });
+}
 
-    QMenu* help = menu(bar, "&Help", "helpmenu");
+void MainWindow::buildHelpMenu(QMenu* help) {
     QAction* helpEntry = addEntry(help, "&Help", "helpdmenu", [this] { showHelp(); });
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addSeparator(help, "dum3");

@@ -42,6 +42,13 @@ class MainWindow : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
+    // A menu of the menu bar or a submenu of a menu, named name.
+    QMenu* addMenu(QWidget* parent, const char* caption, const char* name);
+    void buildFileMenu(QMenu* file);
+    void buildEditMenu(QMenu* edit);
+    void buildCalculateMenu(QMenu* calculate);
+    void buildToolboxMenu(QMenu* toolbox);
+    void buildHelpMenu(QMenu* help);
     QAction* addEntry(QMenu* menu, const char* caption, const char* name,
                       std::function<void()> command);
     void addSeparator(QMenu* menu, const char* name);
