@@ -21,7 +21,7 @@ constexpr double kLeaderRoom = 16;
 constexpr double kDimensionLine = 376;
 constexpr double kLabelFont = 7;
 constexpr int kLabelLines = 3;
-constexpr double kLabelGap = 6;  // between neighbouring labels
+constexpr double kLabelGap = 9;  // between neighbouring labels
 
 constexpr int kBlack = 0;
 constexpr int kElementColour = 1;
@@ -125,8 +125,11 @@ PlotPicture antennaDrawing(const DesignRecord& design, const MaterialsList& list
 
     canvas.setColour(kBlack);
     canvas.setFontSize(8);
+    // The title, and the frequency unless the title names it already.
+    const std::string frequency = bareForm(design.frequencyMHz) + " MHz";
+    const std::string title = shownDesignText(design.title);
     text(canvas, kLeft, kTitleTop,
-         shownDesignText(design.title) + "   " + bareForm(design.frequencyMHz) + " MHz");
+         title.find(frequency) == std::string::npos ? title + "   " + frequency : title);
     canvas.setFontSize(kLabelFont);
     canvas.setColour(kBoomColour);
     text(canvas, kLeft, kLegendTop,

@@ -11,6 +11,34 @@ namespace {
 
 constexpr std::string_view kDesignExtension = ".yag";
 
+// Names in natural order: a run of digits counts as its number, so that "dl6wu-50mhz" comes before
+// "dl6wu-144mhz".
+bool naturallyBefore(std::string_view a, std::string_view b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // The run of digits at the front of text, without its leading zeros (one zero stays).
+    auto number = [&](std::string_view& text) {
+        size_t end = 0;
+        while (end < text.size() && digit(text[end]))
+            ++end;
+        std::string_view run = text.substr(0, end);
+        text.remove_prefix(end);
+        return run.substr(std::min(run.find_first_not_of('0'), run.size() - 1));
+    };
+    while (!a.empty() && !b.empty()) {
+        if (digit(a.front()) && digit(b.front())) {
+            const std::string_view x = number(a);
+            const std::string_view y = number(b);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            continue;
+        }
+        if (a.front() != b.front()) return a.front() < b.front();
+        a.remove_prefix(1);
+        b.remove_prefix(1);
+    }
+    return a.size() < b.size();
+}
+
 }  // namespace
 
 std::string libraryFolder(const std::string& sharedFilesDir) {
@@ -34,8 +62,9 @@ std::vector<LibraryEntry> libraryEntries(const std::string& folder) {
         entries.push_back({fileName.substr(0, fileName.size() - kDesignExtension.size()),
                            loaded.design.title, path});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const LibraryEntry& a, const LibraryEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const LibraryEntry& a, const LibraryEntry& b) {
+        return naturallyBefore(a.name, b.name);
+    });
     return entries;
 }
 
