@@ -9,6 +9,7 @@
 #include "design/match_kind.h"
 #include "design/messages.h"
 #include "design/number_forms.h"
+#include "design/text_encoding.h"
 #include "design/text_records.h"
 
 namespace quelmar {
@@ -100,8 +101,7 @@ std::string pieceName(int element) {
     return "D" + std::to_string(element - 2);
 }
 
-std::optional<std::string> materialsRefusal(const DesignRecord& design,
-                                            const MaterialsSettings& settings) {
+std::optional<std::string> materialsDesignRefusal(const DesignRecord& design) {
     if (design.elementCount < 2 || design.elementCount > kMaxElements) {
         return std::string(kInsufficientData);
     }
@@ -111,7 +111,12 @@ std::optional<std::string> materialsRefusal(const DesignRecord& design,
         if (!positive(design.elementDiameter[i])) return name + " has no diameter.";
         if (!std::isfinite(design.elementSpacing[i])) return name + " has no position.";
     }
-    if (auto fault = spacingOrderFault(design)) return fault;
+    return spacingOrderFault(design);
+}
+
+std::optional<std::string> materialsRefusal(const DesignRecord& design,
+                                            const MaterialsSettings& settings) {
+    if (auto fault = materialsDesignRefusal(design)) return fault;
     if (!std::isfinite(settings.overhang) || settings.overhang < 0) {
         return std::string("The overhang must be a length of 0 m or more.");
     }
@@ -233,7 +238,7 @@ std::string materialsCsv(const MaterialsList& list) {
 
 std::vector<std::string> materialsReport(const MaterialsList& list, const DesignRecord& design) {
     std::vector<std::string> lines;
-    lines.push_back("Materials and cutting list: " + design.title);
+    lines.push_back("Materials and cutting list: " + shownDesignText(design.title));
     lines.push_back("Frequency " + bareForm(design.frequencyMHz) + " MHz; overhang " +
                     bareForm(list.settings.overhang) + " m at each end; stock tubes " +
                     bareForm(list.settings.stockLength) + " m; saw kerf " +

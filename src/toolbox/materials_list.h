@@ -50,8 +50,11 @@ struct MaterialsList {
 // The names of the elements in the list and on the drawing: "R", "DE", "D1", "D2", ...
 std::string pieceName(int element);
 
-// Why no list can be made, as a message for the user: fewer than two elements, an element
-// without a length, a diameter or a position, positions out of order, a negative overhang or
+// Why no list can be made of the design with any settings, as a message for the user: fewer than
+// two elements, an element without a length, a diameter or a position, positions out of order.
+std::optional<std::string> materialsDesignRefusal(const DesignRecord& design);
+
+// Why no list can be made with these settings: the design's refusal, or a negative overhang or
 // kerf, a stock length not above 0 or shorter than the longest piece. Nothing when it can.
 std::optional<std::string> materialsRefusal(const DesignRecord& design,
                                             const MaterialsSettings& settings);
@@ -70,8 +73,8 @@ std::vector<TubeCount> tubeCounts(const std::vector<TubeCut>& cuts, double stock
 // The list as CSV (CR LF line ends): the elements, the boom, the tubes and the cutting plan.
 std::string materialsCsv(const MaterialsList& list);
 
-// The list as lines of text for the window, the printer and the clipboard, headed by the design's
-// title and frequency.
+// The list as lines of text for the window, the printer and the clipboard (in the system's
+// encoding), headed by the design's title and frequency.
 std::vector<std::string> materialsReport(const MaterialsList& list, const DesignRecord& design);
 
 }  // namespace quelmar
