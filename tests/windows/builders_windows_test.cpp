@@ -11,9 +11,9 @@
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
-#include "windows/dl6wu_dialog_model.h"
-#include "windows/library_dialog_model.h"
-#include "windows/materials_window_model.h"
+#include "windows/dl6wu_model.h"
+#include "windows/library_model.h"
+#include "windows/materials_list_model.h"
 
 namespace quelmar {
 namespace {
@@ -31,13 +31,13 @@ struct ScriptedWindow : Dialog {
         script(model);
     }
 };
-using ScriptedDl6wuDialog = ScriptedWindow<Dl6wuDialog, Dl6wuDialogModel>;
-using ScriptedLibraryDialog = ScriptedWindow<LibraryDialog, LibraryDialogModel>;
-using ScriptedMaterialsWindow = ScriptedWindow<MaterialsWindow, MaterialsWindowModel>;
+using ScriptedDl6wuDialog = ScriptedWindow<Dl6wuDialog, Dl6wuModel>;
+using ScriptedLibraryDialog = ScriptedWindow<LibraryDialog, LibraryModel>;
+using ScriptedMaterialsListDialog = ScriptedWindow<MaterialsListDialog, MaterialsListModel>;
 
-TEST(Dl6wuDialogModel, TextsMakeTheRequest) {
+TEST(Dl6wuModel, TextsMakeTheRequest) {
     TestSession t;
-    Dl6wuDialogModel model(t.session);
+    Dl6wuModel model(t.session);
     EXPECT_EQ(model.text(Dl6wuField::Frequency), "144.3");  // the start-up design's is no use
     EXPECT_EQ(model.text(Dl6wuField::BoomLength), "4");
     EXPECT_EQ(model.text(Dl6wuField::BoomDiameter), "");
@@ -71,17 +71,17 @@ TEST(Dl6wuDialogModel, TextsMakeTheRequest) {
         {Dl6wuField::BoomDiameter, "0", "The boom diameter must be greater than 0"},
     };
     for (const auto& c : cases) {
-        Dl6wuDialogModel bad = model;
+        Dl6wuModel bad = model;
         bad.setText(c.field, c.text);
         EXPECT_FALSE(bad.request(problem)) << c.text;
         EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem);
         EXPECT_EQ(bad.preview(), problem);
     }
     t.session.design.frequencyMHz = 432;
-    EXPECT_EQ(Dl6wuDialogModel(t.session).text(Dl6wuField::Frequency), "432");
+    EXPECT_EQ(Dl6wuModel(t.session).text(Dl6wuField::Frequency), "432");
 }
 
-TEST(Dl6wuDialogModel, NewFromAsksThenMakesTheDesignAfterOk) {
+TEST(Dl6wuModel, NewFromAsksThenMakesTheDesignAfterOk) {
     TestSession t;
     t.session.design = testing::threeElementCheck();
     t.session.designDirty = true;
@@ -92,7 +92,7 @@ TEST(Dl6wuDialogModel, NewFromAsksThenMakesTheDesignAfterOk) {
     EXPECT_EQ(t.ui.messages[0].text, kNewQuestion);
 
     // A bad text keeps the dialog open with its message; Cancel then leaves everything.
-    dialog.script = [](Dl6wuDialogModel& model) {
+    dialog.script = [](Dl6wuModel& model) {
         model.setText(Dl6wuField::BoomLength, "0.1");
         EXPECT_FALSE(model.ok());
         EXPECT_FALSE(model.closed());
@@ -103,7 +103,7 @@ TEST(Dl6wuDialogModel, NewFromAsksThenMakesTheDesignAfterOk) {
     EXPECT_EQ(t.ui.messages.back().text.substr(0, 20), "A boom of 0.1 m is s");
     EXPECT_TRUE(sameDesign(t.session.design, testing::threeElementCheck()));
 
-    dialog.script = [](Dl6wuDialogModel& model) {
+    dialog.script = [](Dl6wuModel& model) {
         model.chooseBoomLength(false);
         model.setText(Dl6wuField::Elements, "12");
         EXPECT_TRUE(model.ok());
@@ -116,7 +116,7 @@ TEST(Dl6wuDialogModel, NewFromAsksThenMakesTheDesignAfterOk) {
     EXPECT_EQ(t.session.design.lastModelName, "Classic");
 }
 
-class LibraryDialogModelTest : public ::testing::Test {
+class LibraryModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::create_directory(dir.file("designs"));
@@ -134,8 +134,8 @@ class LibraryDialogModelTest : public ::testing::Test {
     TestSession t;
 };
 
-TEST_F(LibraryDialogModelTest, ChoosingShowsTheDesignAndItsOwnValues) {
-    LibraryDialogModel model(t.session, libraryEntries(dir.file("designs/")));
+TEST_F(LibraryModelTest, ChoosingShowsTheDesignAndItsOwnValues) {
+    LibraryModel model(t.session, libraryEntries(dir.file("designs/")));
     EXPECT_EQ(model.entryTexts(), (std::vector<std::string>{"five", "Four"}));
     EXPECT_EQ(model.selected(), 0);
     model.select(1);
@@ -162,9 +162,9 @@ TEST_F(LibraryDialogModelTest, ChoosingShowsTheDesignAndItsOwnValues) {
     EXPECT_EQ(model.accepted()->elementDiameter, std::nullopt);
 }
 
-TEST_F(LibraryDialogModelTest, NewFromOpensTheChoiceScaled) {
+TEST_F(LibraryModelTest, NewFromOpensTheChoiceScaled) {
     ScriptedLibraryDialog dialog;
-    dialog.script = [](LibraryDialogModel& model) {
+    dialog.script = [](LibraryModel& model) {
         model.select(1);
         model.setFrequencyText("48");
         model.setDiameterText("0.018");
@@ -183,7 +183,7 @@ TEST_F(LibraryDialogModelTest, NewFromOpensTheChoiceScaled) {
               "No designs were found in the library folder ");
 }
 
-class MaterialsWindowModelTest : public ::testing::Test {
+class MaterialsListModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         t.session.appDir = dir.path();
@@ -193,8 +193,8 @@ class MaterialsWindowModelTest : public ::testing::Test {
     TestSession t;
 };
 
-TEST_F(MaterialsWindowModelTest, FieldsMakeTheListAnewOrChangeNothing) {
-    MaterialsWindowModel model(t.session);
+TEST_F(MaterialsListModelTest, FieldsMakeTheListAnewOrChangeNothing) {
+    MaterialsListModel model(t.session);
     EXPECT_EQ(model.text(MaterialsField::Overhang), "0.03");
     EXPECT_EQ(model.text(MaterialsField::StockLength), "6");
     EXPECT_EQ(model.text(MaterialsField::Kerf), "3");
@@ -226,8 +226,8 @@ TEST_F(MaterialsWindowModelTest, FieldsMakeTheListAnewOrChangeNothing) {
     EXPECT_TRUE(t.ui.messages.size() == 1);
 }
 
-TEST_F(MaterialsWindowModelTest, PrintCopyExportAndDone) {
-    MaterialsWindowModel model(t.session);
+TEST_F(MaterialsListModelTest, PrintCopyExportAndDone) {
+    MaterialsListModel model(t.session);
     model.print();
     EXPECT_EQ(t.ui.printedLines, model.lines());
     EXPECT_EQ(t.ui.printedPointSize, kMaterialsPointSize);
@@ -244,8 +244,8 @@ TEST_F(MaterialsWindowModelTest, PrintCopyExportAndDone) {
     EXPECT_TRUE(t.ui.messages.empty());
 }
 
-TEST_F(MaterialsWindowModelTest, OpensForAnyDesignTheListCanBeMadeOf) {
-    ScriptedMaterialsWindow window;
+TEST_F(MaterialsListModelTest, OpensForAnyDesignTheListCanBeMadeOf) {
+    ScriptedMaterialsListDialog window;
     t.session.design = testing::yagiDesign(1);
     showMaterialsList(t.session, window);
     EXPECT_EQ(window.shown, 0);
@@ -253,7 +253,7 @@ TEST_F(MaterialsWindowModelTest, OpensForAnyDesignTheListCanBeMadeOf) {
 
     // Elements longer than the kept stock: the window says so until the stock is long enough.
     t.session.design = testing::designOf({10.4f, 10.0f}, {0, 3}, 0.03f, 14.1f);
-    window.script = [this](MaterialsWindowModel& model) {
+    window.script = [this](MaterialsListModel& model) {
         ASSERT_FALSE(model.list());
         EXPECT_EQ(model.lines(), std::vector<std::string>{"The stock tubes of 6 m are shorter than "
                                                           "the longest piece, R of 10.4000 m."});

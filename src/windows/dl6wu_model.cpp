@@ -1,4 +1,4 @@
-#include "windows/dl6wu_dialog_model.h"
+#include "windows/dl6wu_model.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-Dl6wuDialogModel::Dl6wuDialogModel(Session& session) : session_(session) {
+Dl6wuModel::Dl6wuModel(Session& session) : session_(session) {
     const float f = session.design.frequencyMHz;
     const bool ownFrequency = std::isfinite(f) && f > 0 && f != startUpDesign().frequencyMHz;
     texts_[indexOf(Dl6wuField::Frequency)] = ownFrequency ? bareForm(f) : "144.3";
@@ -37,15 +37,15 @@ Dl6wuDialogModel::Dl6wuDialogModel(Session& session) : session_(session) {
     texts_[indexOf(Dl6wuField::ElementDiameter)] = "0.01";
 }
 
-const std::string& Dl6wuDialogModel::text(Dl6wuField field) const {
+const std::string& Dl6wuModel::text(Dl6wuField field) const {
     return texts_[indexOf(field)];
 }
 
-void Dl6wuDialogModel::setText(Dl6wuField field, std::string text) {
+void Dl6wuModel::setText(Dl6wuField field, std::string text) {
     texts_[indexOf(field)] = std::move(text);
 }
 
-std::optional<Dl6wuRequest> Dl6wuDialogModel::request(std::string& problem) const {
+std::optional<Dl6wuRequest> Dl6wuModel::request(std::string& problem) const {
     auto number = [&](Dl6wuField field) -> std::optional<float> {
         const auto value = parseNumberField(trimmed(text(field)));
         if (value && std::isfinite(static_cast<float>(*value))) return static_cast<float>(*value);
@@ -83,7 +83,7 @@ std::optional<Dl6wuRequest> Dl6wuDialogModel::request(std::string& problem) cons
     return request;
 }
 
-std::string Dl6wuDialogModel::preview() const {
+std::string Dl6wuModel::preview() const {
     std::string problem;
     const auto r = request(problem);
     if (!r) return problem;
@@ -95,7 +95,7 @@ std::string Dl6wuDialogModel::preview() const {
            " wavelengths); boom diameter " + patternForm(design.boomDiameter, "0.000") + " m";
 }
 
-bool Dl6wuDialogModel::ok() {
+bool Dl6wuModel::ok() {
     std::string problem;
     const auto r = request(problem);
     if (!r) {
@@ -109,7 +109,7 @@ bool Dl6wuDialogModel::ok() {
 
 void newFromDl6wu(Session& session, Dl6wuDialog& dialog) {
     if (!mayDiscardChanges(session, kNewQuestion)) return;
-    Dl6wuDialogModel model(session);
+    Dl6wuModel model(session);
     dialog.runModal(model);
     // Made once the dialog has closed, so that the engine's wait window stands alone.
     if (const auto& request = model.accepted()) generateDl6wuDesign(session, *request);

@@ -18,12 +18,12 @@ inline constexpr const char* kDl6wuDialogCaption = "New From DL6WU Long Yagi";
 enum class Dl6wuField { Frequency, BoomLength, Elements, ElementDiameter, BoomDiameter };
 inline constexpr int kDl6wuFieldCount = 5;
 
-class Dl6wuDialogModel {
+class Dl6wuModel {
   public:
     // The starting values: the design's frequency (144.3 MHz while it is the start-up one), a
     // 4 m boom, 15 elements, 10 mm elements, the boom diameter left to the proposal, the
     // elements insulated through the boom.
-    explicit Dl6wuDialogModel(Session& session);
+    explicit Dl6wuModel(Session& session);
 
     const std::string& text(Dl6wuField field) const;
     void setText(Dl6wuField field, std::string text);
@@ -60,7 +60,7 @@ class Dl6wuDialogModel {
 class Dl6wuDialog {
   public:
     virtual ~Dl6wuDialog() = default;
-    virtual void runModal(Dl6wuDialogModel& model) = 0;
+    virtual void runModal(Dl6wuModel& model) = 0;
 };
 
 // File > New From > DL6WU Long Yagi...: with unsaved changes it first asks kNewQuestion (Yes/No;

@@ -1,4 +1,4 @@
-#include "windows/materials_window_model.h"
+#include "windows/materials_list_model.h"
 
 #include <cmath>
 
@@ -35,12 +35,12 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-MaterialsWindowModel::MaterialsWindowModel(Session& session)
+MaterialsListModel::MaterialsListModel(Session& session)
     : session_(session), settings_(materialsSettingsOf(session)) {
     makeList();
 }
 
-void MaterialsWindowModel::makeList() {
+void MaterialsListModel::makeList() {
     if (auto refusal = materialsRefusal(session_.design, settings_)) {
         list_.reset();
         refusal_ = *refusal;
@@ -52,11 +52,11 @@ void MaterialsWindowModel::makeList() {
     lines_ = materialsReport(*list_, session_.design);
 }
 
-std::string MaterialsWindowModel::text(MaterialsField field) const {
+std::string MaterialsListModel::text(MaterialsField field) const {
     return bareForm(settings_.*fieldOf(field));
 }
 
-bool MaterialsWindowModel::commitField(MaterialsField field, const std::string& typed) {
+bool MaterialsListModel::commitField(MaterialsField field, const std::string& typed) {
     const std::string value = trimmed(typed);
     if (value == text(field)) return true;
     const auto number = parseNumberField(value);
@@ -80,33 +80,33 @@ bool MaterialsWindowModel::commitField(MaterialsField field, const std::string& 
     return true;
 }
 
-void MaterialsWindowModel::print() {
+void MaterialsListModel::print() {
     if (!list_) return session_.ui.message(refusal_);
     session_.ui.printLines(lines_, kMaterialsPointSize);
 }
 
-void MaterialsWindowModel::copy() {
+void MaterialsListModel::copy() {
     if (!list_) return session_.ui.message(refusal_);
     session_.ui.setClipboardText(joinLines(lines_));
 }
 
-void MaterialsWindowModel::exportCsv() {
+void MaterialsListModel::exportCsv() {
     if (!list_) return session_.ui.message(refusal_);
     const std::string path = chooseCsvExportFile(session_);
     if (!path.empty()) exportMaterialsCsv(session_, *list_, path);
 }
 
-void MaterialsWindowModel::done() {
+void MaterialsListModel::done() {
     rememberMaterialsSettings(session_, settings_);
     closed_ = true;
 }
 
-void showMaterialsList(Session& session, MaterialsWindow& window) {
+void showMaterialsList(Session& session, MaterialsListDialog& window) {
     if (auto refusal = materialsDesignRefusal(session.design)) {
         session.ui.message(*refusal);
         return;
     }
-    MaterialsWindowModel model(session);
+    MaterialsListModel model(session);
     window.runModal(model);
 }
 

@@ -15,18 +15,18 @@ namespace quelmar {
 
 struct Session;
 
-inline constexpr const char* kMaterialsWindowCaption = "Materials List";
+inline constexpr const char* kMaterialsListCaption = "Materials List";
 inline constexpr int kMaterialsPointSize = 9;
 
 enum class MaterialsField { Overhang, StockLength, Kerf };
 inline constexpr int kMaterialsFieldCount = 3;
 
-class MaterialsWindowModel {
+class MaterialsListModel {
   public:
     // The settings kept beside the options and the design's list with them. The design must be
     // one the list can be made of (showMaterialsList checks it); when the settings are what stops
     // it (a stock shorter than the longest element), the lines say why until a field is mended.
-    explicit MaterialsWindowModel(Session& session);
+    explicit MaterialsListModel(Session& session);
 
     const MaterialsSettings& settings() const { return settings_; }
     // A field's text: the setting as it stands (the overhang and stock in metres, the kerf in
@@ -62,14 +62,14 @@ class MaterialsWindowModel {
     bool closed_ = false;
 };
 
-class MaterialsWindow {
+class MaterialsListDialog {
   public:
-    virtual ~MaterialsWindow() = default;
-    virtual void runModal(MaterialsWindowModel& model) = 0;
+    virtual ~MaterialsListDialog() = default;
+    virtual void runModal(MaterialsListModel& model) = 0;
 };
 
 // Toolbox > Materials List: a design no list can be made of (fewer than two elements, an element
 // without a length, ...) gets the refusal's message and no window; otherwise the window.
-void showMaterialsList(Session& session, MaterialsWindow& window);
+void showMaterialsList(Session& session, MaterialsListDialog& window);
 
 }  // namespace quelmar

@@ -1,4 +1,4 @@
-#include "windows/library_dialog_model.h"
+#include "windows/library_model.h"
 
 #include <cmath>
 
@@ -28,12 +28,12 @@ std::optional<float> numberIn(const std::string& text) {
 
 }  // namespace
 
-LibraryDialogModel::LibraryDialogModel(Session& session, std::vector<LibraryEntry> entries)
+LibraryModel::LibraryModel(Session& session, std::vector<LibraryEntry> entries)
     : session_(session), entries_(std::move(entries)) {
     if (!entries_.empty()) select(0);
 }
 
-std::vector<std::string> LibraryDialogModel::entryTexts() const {
+std::vector<std::string> LibraryModel::entryTexts() const {
     std::vector<std::string> texts;
     for (const LibraryEntry& entry : entries_) {
         texts.push_back(entry.title.empty() || entry.title == "NONE"
@@ -43,7 +43,7 @@ std::vector<std::string> LibraryDialogModel::entryTexts() const {
     return texts;
 }
 
-void LibraryDialogModel::select(int index) {
+void LibraryModel::select(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     selected_ = index;
     const LibraryEntry& entry = entries_[static_cast<size_t>(index)];
@@ -69,7 +69,7 @@ void LibraryDialogModel::select(int index) {
     details_.push_back(shownDesignText(d.comments));
 }
 
-bool LibraryDialogModel::ok() {
+bool LibraryModel::ok() {
     if (selected_ < 0) return false;
     if (!readable_) {
         session_.ui.message(details_.front());
@@ -101,7 +101,7 @@ void newFromLibrary(Session& session, LibraryDialog& dialog) {
         session.ui.message(noShippedDesignsMessage(session));
         return;
     }
-    LibraryDialogModel model(session, std::move(entries));
+    LibraryModel model(session, std::move(entries));
     dialog.runModal(model);
     if (const auto& choice = model.accepted()) {
         openShippedDesign(session, choice->entry, choice->frequencyMHz, choice->elementDiameter);

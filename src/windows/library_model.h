@@ -15,10 +15,10 @@ struct Session;
 
 inline constexpr const char* kLibraryDialogCaption = "New From Library";
 
-class LibraryDialogModel {
+class LibraryModel {
   public:
     // The first design is chosen.
-    LibraryDialogModel(Session& session, std::vector<LibraryEntry> entries);
+    LibraryModel(Session& session, std::vector<LibraryEntry> entries);
 
     const std::vector<LibraryEntry>& entries() const { return entries_; }
     // The list's entries: each design's title (in the system's encoding), its name when it has no
@@ -69,7 +69,7 @@ class LibraryDialogModel {
 class LibraryDialog {
   public:
     virtual ~LibraryDialog() = default;
-    virtual void runModal(LibraryDialogModel& model) = 0;
+    virtual void runModal(LibraryModel& model) = 0;
 };
 
 // File > New From > Library...: with unsaved changes it first asks kNewQuestion (Yes/No; No keeps
