@@ -231,7 +231,7 @@ DesignRecord dl6wuDesign(const Dl6wuRequest& request) {
                       metres(boomWavelengths * wavelength) + " boom (" +
                       patternForm(boomWavelengths, "0.0##") + " wavelengths); " + millimetres(d) +
                       " elements " + mountingText(request.mounting) + " a " +
-                      millimetres(design.boomDiameter) + " boom; lengths shown are cut lengths";
+                      millimetres(design.boomDiameter) + " boom; lengths shown are cut lengths (GE3SEK/DL6WU boom correction)";
     return design;
 }
 

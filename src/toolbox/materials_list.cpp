@@ -263,12 +263,20 @@ std::vector<std::string> materialsReport(const MaterialsList& list, const Design
                         rightAligned(metres(tube.waste), 15));
     }
     lines.push_back("");
-    lines.push_back("Cutting plan");
+    lines.push_back("Cutting plan: the pieces of each stock tube, in cutting order");
+    lines.push_back("Tube  Diameter (m)  Pieces (m)");
+    constexpr size_t kPiecesPerLine = 4;
     for (const TubeCut& cut : list.cuts) {
-        std::string line =
-            "Tube " + std::to_string(cut.tube) + " (" + diameterText(cut.diameter) + " m):";
+        std::string line = rightAligned(std::to_string(cut.tube), 4) + "  " +
+                           rightAligned(diameterText(cut.diameter), 12) + "  ";
         for (size_t i = 0; i < cut.pieces.size(); ++i) {
-            line += (i == 0 ? " " : ", ") + cut.names[i] + " " + metres(cut.pieces[i]);
+            if (i > 0 && i % kPiecesPerLine == 0) {
+                lines.push_back(line + ",");
+                line = std::string(20, ' ');
+            } else if (i > 0) {
+                line += ", ";
+            }
+            line += cut.names[i] + " " + metres(cut.pieces[i]);
         }
         lines.push_back(line);
     }

@@ -127,8 +127,8 @@ TEST_F(CliBuilders, MaterialsAndDrawing) {
 
     CliRun text = run("materials " + file("five.yag"));
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_NE(text.out.find("Tube 1 (0.006 m): R 1.0400, DE 0.9900, D1 0.9500, D2 0.9450, D3 "
-                            "0.9400\n"),
+    EXPECT_NE(text.out.find("\n   1         0.006  R 1.0400, DE 0.9900, D1 0.9500, D2 0.9450,\n"
+                            "                    D3 0.9400\n"),
               std::string::npos)
         << text.out;
 

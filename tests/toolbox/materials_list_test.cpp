@@ -202,9 +202,11 @@ TEST(MaterialsList, CsvAndReport) {
     EXPECT_NE(csv.find("\r\n1,0.006,1.0400 0.9900 0.9500,R DE D1\r\n"), std::string::npos) << csv;
     const auto report = materialsReport(list, d);
     EXPECT_EQ(report[0], "Materials and cutting list: Three");
-    EXPECT_NE(
-        std::find(report.begin(), report.end(), "Tube 1 (0.006 m): R 1.0400, DE 0.9900, D1 0.9500"),
-        report.end());
+    EXPECT_NE(std::find(report.begin(), report.end(),
+                        "   1         0.006  R 1.0400, DE 0.9900, D1 0.9500"),
+              report.end());
+    for (const std::string& line : report)
+        EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace
