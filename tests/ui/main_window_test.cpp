@@ -224,7 +224,7 @@ class MainWindowTest : public QObject {
         QStringList lines;
         describeMenu(file, lines);
         QCOMPARE(lines.at(0),
-                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, newfrommenu=New &From, savemenu=&Save, "
                  "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
                  "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
                      pathToQt(two) + ", recentfile(1)=&2 " +
