@@ -170,11 +170,10 @@ int drawingCommand(const std::vector<std::string>& args) {
     Session session(ui);
     applyCommonOptions(session, common);
     if (!openDesignFile(session, *common.designPath)) return kExitFile;
-    const auto list = materialsListOf(session, settings);
-    if (!list) return kExitRefused;
-    const PlotPicture drawing = antennaDrawing(session.design, *list);
-    std::vector<PictureFile> pictures{{&drawing, PictureFormat::Svg, *svgPath}};
-    if (pngPath) pictures.push_back({&drawing, PictureFormat::Png, *pngPath});
+    const auto drawing = drawingOf(session, settings.overhang);
+    if (!drawing) return kExitRefused;
+    std::vector<PictureFile> pictures{{&*drawing, PictureFormat::Svg, *svgPath}};
+    if (pngPath) pictures.push_back({&*drawing, PictureFormat::Png, *pngPath});
     return writePictureFiles(session, pictures) ? kExitOk : kExitFile;
 }
 

@@ -35,10 +35,18 @@ std::string materialsCsvText(const Session& session) {
     return materialsCsv(materialsList(session.design, settings));
 }
 
+std::optional<PlotPicture> drawingOf(Session& session, double overhang) {
+    if (auto refusal = placementRefusal(session.design, overhang)) {
+        session.ui.message(*refusal);
+        return std::nullopt;
+    }
+    return antennaDrawing(session.design, placedPieces(session.design, overhang));
+}
+
 void drawAntenna(Session& session) {
-    const auto list = materialsListOf(session, materialsSettingsOf(session));
-    if (!list) return;
-    session.ui.showPlot(antennaDrawing(session.design, *list));
+    if (auto drawing = drawingOf(session, materialsSettingsOf(session).overhang)) {
+        session.ui.showPlot(*drawing);
+    }
 }
 
 }  // namespace quelmar

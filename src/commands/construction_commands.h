@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/materials_settings.h"
+#include "drawing/plot_picture.h"
 #include "toolbox/materials_list.h"
 
 namespace quelmar {
@@ -30,8 +31,11 @@ bool exportMaterialsCsv(Session& session, const MaterialsList& list, const std::
 // what the Plot window's File > Export to CSV writes for the drawing.
 std::string materialsCsvText(const Session& session);
 
-// Toolbox > Drawing: the drawing of the design with the kept settings, shown in the Plot window;
-// a design the materials list refuses gets the refusal's message instead.
+// The drawing of the design with the overhang; the refusal's message and nothing when the
+// pieces cannot be placed (fewer than two elements, a negative overhang, ...).
+std::optional<PlotPicture> drawingOf(Session& session, double overhang);
+
+// Toolbox > Drawing: the drawing with the kept overhang, shown in the Plot window.
 void drawAntenna(Session& session);
 
 }  // namespace quelmar

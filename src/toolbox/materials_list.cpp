@@ -114,12 +114,26 @@ std::optional<std::string> materialsDesignRefusal(const DesignRecord& design) {
     return spacingOrderFault(design);
 }
 
-std::optional<std::string> materialsRefusal(const DesignRecord& design,
-                                            const MaterialsSettings& settings) {
+std::optional<std::string> placementRefusal(const DesignRecord& design, double overhang) {
     if (auto fault = materialsDesignRefusal(design)) return fault;
-    if (!std::isfinite(settings.overhang) || settings.overhang < 0) {
+    if (!std::isfinite(overhang) || overhang < 0) {
         return std::string("The overhang must be a length of 0 m or more.");
     }
+    return std::nullopt;
+}
+
+MaterialsList placedPieces(const DesignRecord& design, double overhang) {
+    if (auto refusal = placementRefusal(design, overhang)) throw std::invalid_argument(*refusal);
+    MaterialsList list;
+    list.settings.overhang = overhang;
+    list.pieces = piecesOf(design, overhang);
+    list.boomLength = design.elementSpacing[design.elementCount] + 2 * overhang;
+    return list;
+}
+
+std::optional<std::string> materialsRefusal(const DesignRecord& design,
+                                            const MaterialsSettings& settings) {
+    if (auto fault = placementRefusal(design, settings.overhang)) return fault;
     if (!std::isfinite(settings.kerfMillimetres) || settings.kerfMillimetres < 0) {
         return std::string("The saw kerf must be 0 mm or more.");
     }
@@ -194,10 +208,8 @@ std::vector<TubeCount> tubeCounts(const std::vector<TubeCut>& cuts, double stock
 
 MaterialsList materialsList(const DesignRecord& design, const MaterialsSettings& settings) {
     if (auto refusal = materialsRefusal(design, settings)) throw std::invalid_argument(*refusal);
-    MaterialsList list;
+    MaterialsList list = placedPieces(design, settings.overhang);
     list.settings = settings;
-    list.pieces = piecesOf(design, settings.overhang);
-    list.boomLength = design.elementSpacing[design.elementCount] + 2 * settings.overhang;
     list.cuts = cuttingPlan(list.pieces, settings.stockLength, kerfOf(settings));
     list.tubes = tubeCounts(list.cuts, settings.stockLength);
     return list;

@@ -54,8 +54,15 @@ std::string pieceName(int element);
 // two elements, an element without a length, a diameter or a position, positions out of order.
 std::optional<std::string> materialsDesignRefusal(const DesignRecord& design);
 
-// Why no list can be made with these settings: the design's refusal, or a negative overhang or
-// kerf, a stock length not above 0 or shorter than the longest piece. Nothing when it can.
+// Why the pieces cannot be placed along the boom: the design's refusal, or a negative overhang.
+std::optional<std::string> placementRefusal(const DesignRecord& design, double overhang);
+
+// The pieces and the boom's length without a cutting plan (what the drawing needs), for a design
+// and overhang without placement refusal (throws std::invalid_argument otherwise).
+MaterialsList placedPieces(const DesignRecord& design, double overhang);
+
+// Why no list can be made with these settings: the placement's refusal, or a negative kerf, a
+// stock length not above 0 or shorter than the longest piece. Nothing when it can.
 std::optional<std::string> materialsRefusal(const DesignRecord& design,
                                             const MaterialsSettings& settings);
 

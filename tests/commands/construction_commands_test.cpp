@@ -35,6 +35,15 @@ TEST(ConstructionCommands, DrawingAndItsCsvFollowTheKeptSettings) {
     EXPECT_NE(csv.find("\r\nR,1.0400,0.006,0.1000\r\n"), std::string::npos) << csv;
 }
 
+// The drawing needs no stock tubes: elements longer than the stock are drawn all the same.
+TEST(ConstructionCommands, ElementsLongerThanTheStockAreDrawn) {
+    TestSession t;
+    t.session.design = testing::designOf({10.4f, 10.0f, 9.6f}, {0, 3, 6}, 0.03f, 14.1f);
+    drawAntenna(t.session);
+    EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+    ASSERT_EQ(t.ui.shownPlots.size(), 1u);
+}
+
 TEST(ConstructionCommands, ARefusedDesignGetsItsMessageAndNoDrawing) {
     TestSession t;
     t.session.design = testing::yagiDesign(1);
