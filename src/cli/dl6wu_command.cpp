@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "commands/design_commands.h"
 #include "commands/design_sources.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "toolbox/materials_list.h"
 
@@ -168,7 +169,8 @@ int dl6wuCommand(const std::vector<std::string>& args) {
     applyCommonOptions(session, common);
     session.options.basicCalcModel = nec ? 1 : 0;
     if (!generateDl6wuDesign(session, request)) return kExitRefused;
-    if (session.design.lastModelName != (nec ? "Nec 2" : "Classic")) return kExitRefused;
+    const ModelKind model = nec ? ModelKind::Nec2 : ModelKind::Classic;
+    if (modelNamed(session.design.lastModelName) != model) return kExitRefused;
     if (!saveDesignToFile(session, *common.designPath)) return kExitFile;
     printDesign(session, common.json);
     return kExitOk;

@@ -23,11 +23,10 @@ constexpr double kLabelFont = 7;
 constexpr int kLabelLines = 3;
 constexpr double kLabelGap = 9;  // between neighbouring labels
 
-constexpr int kBlack = 0;
-constexpr int kElementColour = 1;
-constexpr int kDrivenColour = 12;
-constexpr int kBoomColour = 8;
-constexpr int kLeaderColour = 8;
+constexpr int kElementColour = kNavy;
+constexpr int kDrivenColour = kRed;
+constexpr int kBoomColour = kGrey;
+constexpr int kLeaderColour = kGrey;
 
 double labelHeight() {
     return kLabelLines * letterPixelHeight(kLabelFont);
