@@ -23,7 +23,6 @@
 #include "ui/library_window.h"
 #include "ui/main_window.h"
 #include "ui/materials_list_window.h"
-#include "ui/plot_window.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 
@@ -167,12 +166,15 @@ class BuildersWindowsTest : public QObject {
     void drawingInThePlotWindow() {
         Program p;
         p.session.design = testing::yagiDesign(5);
+        QString name;
         QString caption;
-        whenModal<Plot>([&](Plot* plot) {
+        whenModal<QDialog>([&](QDialog* plot) {
+            name = plot->objectName();
             caption = plot->windowTitle();
             plot->accept();
         });
         p.trigger("drawingmenu");
+        QCOMPARE(name, QString("Plot"));
         QCOMPARE(caption, QString("Antenna Drawing"));
 
         p.session.design = testing::yagiDesign(1);
