@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "ui/program_look.h"
 
@@ -114,6 +115,20 @@ Dl6wuWindow::Dl6wuWindow(QWidget* owner)
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     buttons->addStretch();
+
+    // Top to bottom, each choice before its field.
+    QWidget* order[] = {field(Dl6wuField::Frequency),
+                        byBoom_,
+                        field(Dl6wuField::BoomLength),
+                        byElements_,
+                        field(Dl6wuField::Elements),
+                        field(Dl6wuField::ElementDiameter),
+                        field(Dl6wuField::BoomDiameter),
+                        mounting_,
+                        okButton,
+                        cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
