@@ -254,18 +254,25 @@ PlotPicture polarPlotPicture(const PlotData& data) {
     // each of these with its legend; the beamwidths are the last model's.
     const std::vector<ModelKind> models = modelsOfChoice(options.patternCalcModel);
     const ModelKind shownWidths = models.empty() ? ModelKind::Classic : models.back();
+    int extraLegends = 0;
     for (size_t k = 0; k < models.size(); ++k) {
         const ModelPattern& pattern = patterns.of(models[k]);
         const int colour = k == 0 ? kBlack : k == 1 ? kGreen : kPurple;
         drawPolarTraces(canvas, pattern.h, pattern.e, colour, options.graphStyle,
                         options.patternPlanes);
-        if (k > 0) {
-            const double row = 22.5 + static_cast<double>(k);
-            const double y = 12.5 * row + 46.25;
-            canvas.line(295, y, 345, y);
-            canvas.setColour(0);
-            textAt(canvas, row, 37, std::string("   ") + modelName(models[k]));
-        }
+        // The second model is named under the -3 dB legend, as NEC 2 beside Classic always is;
+        // the first model goes unnamed when it is Classic or alone. Any other model is named in
+        // the top left corner, clear of the diagrams.
+        const bool named = k > 0 || (models[0] != ModelKind::Classic && models.size() > 1);
+        if (!named) continue;
+        const double row = k == 1 ? 23.5 : 1.5 + static_cast<double>(extraLegends++);
+        // Under the text: as far below its row as the NEC 2 legend's line lies below its own.
+        const double y = k == 1 ? 12.5 * row + 46.25 : (row + 1.45) * canvas.letterHeight();
+        const double x = k == 1 ? 295 : 5;
+        canvas.line(x, y, x + 50, y);
+        canvas.setColour(0);
+        textAt(canvas, row, k == 1 ? 37 : 0.5,
+               std::string(k == 1 ? "   " : "") + modelName(models[k]));
     }
     const float beamwidthE = patterns.of(shownWidths).beamwidthE;
     const float beamwidthH = patterns.of(shownWidths).beamwidthH;
@@ -274,9 +281,13 @@ PlotPicture polarPlotPicture(const PlotData& data) {
     std::string widths = "     3DB BEAMWIDTHS  E = " + beamwidthDegrees(beamwidthE) +
                          " (DEG)   H= " + beamwidthDegrees(beamwidthH) + " (DEG)      " +
                          design.lastModelName;
-    widths += modelNamed(design.lastModelName) == ModelKind::Classic
-                  ? " Model"
-                  : " Using " + design.lastSegments + " segs.";
+    const auto lastModel = modelNamed(design.lastModelName);
+    if (lastModel == ModelKind::Classic) {
+        widths += " Model";
+    } else {
+        widths +=
+            " Using " + design.lastSegments + (lastModel == ModelKind::Mom ? " modes." : " segs.");
+    }
     textAt(canvas, 27, 0, widths);
     textAt(canvas, 4, 40, patternForm(design.frequencyMHz, "##0.##") + " Mhz");
     return plot;
