@@ -138,7 +138,7 @@ ModelStyle modelStyle(ModelKind model, const PlotData& data) {
         case ModelKind::Nec2:
             return {kGreen, 60, 5, necLegend(data)};
         case ModelKind::Mom:
-            return {kPurple, 32, 6, " Fast MoM"};
+            return {kPurple, 4, 6, " Fast MoM", 27};  // under Classic's, clear of the title
         case ModelKind::Classic:
             break;
     }
@@ -251,7 +251,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         const ModelStyle style = modelStyle(model, data);
         const ModelSweep& curve = sweep.of(model);
         canvas.setColour(style.colour);
-        textAt(canvas, 26, style.legendColumn, style.legend);
+        textAt(canvas, style.legendRow, style.legendColumn, style.legend);
         curves(style.colour, curve.gain, curve.frontToBack, curve.zinReal, curve.zinImag);
     }
 
@@ -322,7 +322,7 @@ PlotPicture overallPlotPicture(const PlotData& data) {
     for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
         const ModelStyle style = modelStyle(model, data);
         canvas.setColour(style.colour);
-        textAt(canvas, 26, style.legendColumn, style.legend);
+        textAt(canvas, style.legendRow, style.legendColumn, style.legend);
         curves(style.colour, sweep.of(model).gain, sweep.of(model).vswr);
     }
 
