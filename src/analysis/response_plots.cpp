@@ -176,7 +176,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
                   data.options.gainInDbi == 1};
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     for (double row : {12.0, 25.0}) {
@@ -209,7 +209,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         textAt(canvas, text.row, text.column, text.text);
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     panelLine(canvas, 16, 8, 16, 88);
     panelLine(canvas, 336, 8, 336, 88);
     panelLine(canvas, 16, 104, 16, 184);
@@ -220,7 +220,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
     panelLine(canvas, 16, 184, 270, 184);
 
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int n = 0; n <= 10; ++n) {
         if (n != 0) {
             panelLine(canvas, 16, 88 - 8 * n, 270, 88 - 8 * n);
@@ -255,7 +255,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         curves(style.colour, curve.gain, curve.frontToBack, curve.zinReal, curve.zinImag);
     }
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 27, 20, kFooter);
     textAt(canvas, 26, 20, shownDesignText(data.design.title));
     return plot;
@@ -271,7 +271,7 @@ PlotPicture overallPlotPicture(const PlotData& data) {
                   data.options.gainInDbi == 1};
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     for (int i = 0; i <= 10; ++i) {
@@ -287,18 +287,18 @@ PlotPicture overallPlotPicture(const PlotData& data) {
         textAt(canvas, text.row, 0, text.text);
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     panelLine(canvas, 16, 8, 16, 88);
     panelLine(canvas, 16, 88, 616, 88);
     panelLine(canvas, 16, 104, 16, 184);
     panelLine(canvas, 16, 184, 616, 184);
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 0, 35, " V.S.W.R. ");
     textAt(canvas, 13, 35, data.options.gainInDbi == 1 ? " MATCHED GAIN dBi" : " MATCHED GAIN dBd");
 
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int n = 1; n <= 10; ++n) {
         panelLine(canvas, 16, 184 - 8 * n, 616, 184 - 8 * n);
         panelLine(canvas, 16, 88 - 8 * n, 616, 88 - 8 * n);
@@ -326,7 +326,7 @@ PlotPicture overallPlotPicture(const PlotData& data) {
         curves(style.colour, sweep.of(model).gain, sweep.of(model).vswr);
     }
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 27, 20, kFooter);
     textAt(canvas, 26, 20, shownDesignText(data.design.title));
     textAt(canvas, 27, 60, shownDesignText(data.design.matchType));

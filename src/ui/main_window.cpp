@@ -350,18 +350,19 @@ void MainWindow::buildToolboxMenu(QMenu* toolbox) {
         });
     };
     QMenu* gamma = addMenu(match, "&Gamma", "gammamenu");
-    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
-    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
+    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex(MatchKind::GammaNoC)));
+    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex(MatchKind::Gamma)));
     QMenu* tee = addMenu(match, "&Tee", "teemenu");
-    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
-    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
-    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
-    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex("HAIRPIN")));
-    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex("OMEGA")));
-    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex("IND")));
-    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex("CAP")));
+    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex(MatchKind::TeeNoC)));
+    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex(MatchKind::Tee)));
+    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex(MatchKind::Folded)));
+    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex(MatchKind::Hairpin)));
+    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex(MatchKind::Omega)));
+    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex(MatchKind::Inductor)));
+    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex(MatchKind::Capacitor)));
     addSeparator(match, "dummy5");
-    addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
+    addEntry(match, "&Direct Connection", "Nomatchmenu",
+             matcher(matcherKindIndex(MatchKind::Direct)));
     addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
     QMenu* effective = addMenu(toolbox, "&Effective", "effectivemenu");
     addEntry(effective, "&Rectangular", "rectangularmenu",
