@@ -6,14 +6,12 @@
 
 #include "analysis/lobe_analysis.h"
 #include "analysis/pattern_state.h"
+#include "design/messages.h"
 
 namespace quelmar {
 
 struct Session;
 struct EngineRecord;
-
-inline constexpr const char* kNoClassicPattern =
-    "The design radiates nothing forwards, so its pattern cannot be calculated.";
 
 // Runs the Classic model on the current design and fills both Classic planes and beamwidths.
 // False, with the arrays untouched, when the design has fewer than two elements or the model

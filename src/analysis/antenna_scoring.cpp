@@ -1,0 +1,198 @@
+#include "analysis/antenna_scoring.h"
+
+#include <cmath>
+
+#include "analysis/classic_pattern.h"
+#include "analysis/lobe_analysis.h"
+#include "analysis/nec_pattern.h"
+#include "analysis/pattern_state.h"
+#include "classic/classic_solver.h"
+#include "classic/element_corrections.h"
+#include "design/design_checks.h"
+#include "design/messages.h"
+#include "design/number_forms.h"
+#include "nec/engine_output.h"
+#include "nec/engine_run.h"
+#include "nec/nec_deck.h"
+#include "platform/engine_folder.h"
+#include "platform/file_io.h"
+
+namespace quelmar {
+
+namespace {
+
+// Why a variant has no scores, where no other message says it.
+std::string noReturnLossMessage(float referenceOhms) {
+    return "The return loss against " + bareForm(referenceOhms) +
+           " ohms has no value for an input impedance of " + bareForm(-referenceOhms) + " ohms.";
+}
+constexpr const char* kNoNecBeam =
+    "The NEC 2 pattern never falls 3 dB below its forward gain, so it has no beam.";
+
+// One engine run of a deck in a private folder of its own, for a worker: no Session, no
+// message. The record of the one frequency, or nothing on any failure, with refusal set to the
+// message the program's own engine run gives for it.
+std::optional<EngineRecord> runWorkerEngine(const DesignRecord& design,
+                                            const ProgramOptions& options,
+                                            const NecDeckRequest& request, int points,
+                                            const WorkerEngine& engine, std::string& refusal) {
+    auto folder = EngineFolder::make(kEngineFolderPrefix);
+    if (!folder) {
+        refusal = noEngineFolderMessage();
+        return std::nullopt;
+    }
+    const std::string deckPath = folder->file(kNecInputFile);
+    if (!writeFileAtomically(deckPath, necDeckText(design, options, request),
+                             WriteSync::Unsynced)) {
+        refusal = cannotWriteFileMessage(deckPath);
+        return std::nullopt;
+    }
+    const auto code = runEngineInFolder(engine.appDir, *folder,
+                                        [&engine] { return !engine.stop.stop_requested(); });
+    if (!code || *code != 0) {
+        refusal = code ? necReturnedErrorMessage(*code) : std::string(kProcessCreateFailed);
+        return std::nullopt;
+    }
+    auto text = readWholeFile(folder->file(kNecOutputFile));
+    if (!text || text->empty()) {
+        refusal = kUnspecifiedNecError;
+        return std::nullopt;
+    }
+    EngineOutput output = readEngineOutput(*text, 1, points);
+    if (!output.complete) {
+        refusal = kNecDataProblem;
+        return std::nullopt;
+    }
+    return std::move(output.records.front());
+}
+
+// The figures of one frequency that go into the scores.
+struct FrequencyFigures {
+    float returnLoss = 0;
+    float gain = 0;
+    float frontToBack = 0;
+    LobeFigures lobes;
+};
+
+// The figures at the variant's frequency, or nothing with refusal set to the reason.
+std::optional<FrequencyFigures> figuresAt(const DesignRecord& variant,
+                                          const ProgramOptions& options, const ScoringRules& rules,
+                                          const WorkerEngine& engine, std::string& refusal) {
+    auto refuse = [&refusal](std::string reason) {
+        refusal = std::move(reason);
+        return std::nullopt;
+    };
+    const Precision precision = classicPrecisionOf(options.classicPrecision);
+    // The basic calculation sees element 2 as wide as its match makes it.
+    DesignRecord basic = variant;
+    basic.elementDiameter[2] = matchEquivalentDiameter(variant);
+    const bool sameDesign = basic.elementDiameter[2] == variant.elementDiameter[2];
+
+    std::optional<ClassicSolution> classic;
+    float zinReal = 0;
+    float zinImag = 0;
+    if (options.basicCalcModel == 1) {
+        if (auto fault = designInputFault(basic)) return refuse(*fault);
+        NecDeckRequest request;
+        request.segments = options.necSegments;
+        request.patternPoints = 2;
+        request.plane = basicRunPlane(options);
+        auto record = runWorkerEngine(basic, options, request, 2, engine, refusal);
+        if (!record) return std::nullopt;
+        zinReal = record->zinReal;
+        zinImag = record->zinImag;
+    } else {
+        classic = solveClassic(basic, precision);
+        if (classic->refusal) return refuse(*classic->refusal);
+        zinReal = classic->zinReal;
+        zinImag = classic->zinImag;
+    }
+    FrequencyFigures figures;
+    const auto returnLoss = returnLossDb(zinReal, zinImag, rules.referenceOhms, rules.rlLimit);
+    if (!returnLoss) return refuse(noReturnLossMessage(rules.referenceOhms));
+    figures.returnLoss = *returnLoss;
+
+    // The pattern is calculated for the design as it stands, element 2 included.
+    PatternArray ePlane{};
+    if (options.autoCalcModel == 0) {
+        if (!classic || !sameDesign) classic = solveClassic(variant, precision);
+        if (classic->refusal) return refuse(*classic->refusal);
+        auto pattern = classicPatternOf(variant, *classic);
+        if (!pattern) return refuse(kNoClassicPattern);
+        ePlane = pattern->e;
+        figures.gain = classicGainDb(*classic, options.gainInDbi);
+        figures.frontToBack = classic->frontToBackDb;
+    } else {
+        if (auto fault = designInputFault(variant)) return refuse(*fault);
+        NecDeckRequest request;
+        request.segments = options.necSegments;
+        request.patternPoints = kPatternDirections;
+        request.plane = "E";
+        auto record =
+            runWorkerEngine(variant, options, request, kPatternDirections, engine, refusal);
+        if (!record) return std::nullopt;
+        // A pattern that never falls 3 dB is no pattern to the NEC 2 pattern calculation.
+        if (necPatternFromRecord(*record, ePlane) == 0) return refuse(kNoNecBeam);
+        // The engine's forward gain in dBi, as the NEC 2 pattern leaves it.
+        figures.gain = record->gainsDbi[0];
+        figures.frontToBack = record->gainsDbi[0] - record->gainsDbi[kPatternDirections - 1];
+    }
+    figures.lobes = analyseLobes(ePlane, options.sidelobeFloorDb);
+    return figures;
+}
+
+}  // namespace
+
+std::optional<float> returnLossDb(float zinReal, float zinImag, float referenceOhms,
+                                  float rlLimit) {
+    const double r = zinReal;
+    const double x = zinImag;
+    const double z0 = referenceOhms;
+    const auto g = static_cast<float>(
+        std::sqrt(((r - z0) * (r - z0) + x * x) / ((r + z0) * (r + z0) + x * x)));
+    if (!std::isfinite(g)) return std::nullopt;
+    if (g == 0) return rlLimit;
+    const float returnLoss = -20.0f * log10Single(g);
+    return returnLoss > rlLimit ? rlLimit : returnLoss;
+}
+
+float fitnessOf(const Scores& s, const ScoringRules& p) {
+    const auto sidelobes = static_cast<int>(roundHalfEven(s[kSidelobeCount]));
+    float sum = p.maxSlWeight * s[kStrongestSidelobe];
+    sum += p.rlWeight * s[kReturnLoss];
+    sum += p.gainWeight * s[kGainScore];
+    sum += p.slrWeight * s[kAverageSidelobe];
+    sum += static_cast<float>(p.nslWeight * sidelobes);
+    sum += p.fbWeight * s[kFrontToBackScore];
+    const int weights =
+        p.slrWeight + p.fbWeight + p.nslWeight + p.gainWeight + p.maxSlWeight + p.rlWeight;
+    return sum / static_cast<float>(weights);
+}
+
+VariantScores scoreVariant(DesignRecord variant, const ProgramOptions& options,
+                           const ScoringRules& rules, float fTo, float fFrom,
+                           const WorkerEngine& engine) {
+    Scores scores{};
+    for (const float f : {fFrom, fTo, (fTo + fFrom) / 2.0f}) {
+        variant.frequencyMHz = f;
+        VariantScores refused;
+        const auto figures = figuresAt(variant, options, rules, engine, refused.refusal);
+        if (!figures) return refused;
+        scores[kReturnLoss] += figures->returnLoss;
+        scores[kGainScore] += figures->gain;
+        scores[kAverageSidelobe] += figures->lobes.average;
+        scores[kFrontToBackScore] += figures->frontToBack;
+        scores[kStrongestSidelobe] += figures->lobes.strongest;
+        scores[kSidelobeCount] += figures->lobes.count;
+    }
+    for (int i = 1; i < kScoreCount; ++i)
+        scores[i] /= 3.0f;
+    scores[kFitness] = fitnessOf(scores, rules);
+    return VariantScores{scores, ""};
+}
+
+bool scoringUsesEngine(const ProgramOptions& options) {
+    return options.basicCalcModel == 1 || options.autoCalcModel != 0;
+}
+
+}  // namespace quelmar
