@@ -2,6 +2,7 @@
 // Abort, zero generations, refused variants, the top-ten file and the pieces they are made of.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <sstream>
 
@@ -88,6 +89,17 @@ TEST(GeneticOptimiser, SameSeedGivesTheSameRunOnOneAndOnTwoWorkers) {
     EXPECT_GE(one.state.bestFitness, one.state.lastRun.initialFitness);
     for (int p = 1; p <= one.state.parameters.worldSize; ++p)
         EXPECT_GE(one.state.geneticScores[p - 1][kFitness], one.state.geneticScores[p][kFitness]);
+}
+
+TEST(GeneticOptimiser, ASeedGivesTheRecordedRun) {
+    // The draws of a seed come in a fixed order: any change to it changes these figures.
+    GeneticRun run(testing::yagiDesign(5), 3, 7);
+    run.window.freqFrom = "144";
+    run.window.freqTo = "148";
+    run.press();
+    EXPECT_EQ(run.state.lastRun.initialFitness, std::bit_cast<float>(0x413047f1u));  // 11.01756
+    EXPECT_EQ(run.state.bestFitness, std::bit_cast<float>(0x4162014eu));             // 14.12532
+    EXPECT_EQ(run.state.lastRun.refused, 1);
 }
 
 TEST(GeneticOptimiser, BeginRunsTheGenerationsAndPutsTheBestIntoTheDesign) {
