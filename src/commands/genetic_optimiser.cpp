@@ -18,21 +18,23 @@ namespace quelmar {
 
 namespace {
 
-void writeGenes(DesignRecord& design, const Genes& genes) {
-    for (int i = 1; i <= design.elementCount; ++i) {
-        design.elementLength[i] = genes[i];
-        design.elementSpacing[i] = genes[kPositionGenes + i];
+// The design with an individual's lengths and positions.
+DesignRecord variantOf(const DesignRecord& design, const Genes& genes) {
+    DesignRecord variant = design;
+    for (int i = 1; i <= variant.elementCount; ++i) {
+        variant.elementLength[i] = genes[i];
+        variant.elementSpacing[i] = genes[kPositionGenes + i];
     }
+    return variant;
 }
 
 // An individual's genes as the search takes them, in the order of its draws: element by
 // element, the length, then the position.
 Genome genomeOf(const Genes& genes, int elementCount) {
-    Genome genome;
-    genome.reserve(static_cast<size_t>(2 * elementCount));
+    Genome genome(static_cast<size_t>(2 * elementCount));
     for (int i = 1; i <= elementCount; ++i) {
-        genome.push_back(genes[i]);
-        genome.push_back(genes[kPositionGenes + i]);
+        genome[static_cast<size_t>(2 * i - 2)] = genes[i];
+        genome[static_cast<size_t>(2 * i - 1)] = genes[kPositionGenes + i];
     }
     return genome;
 }
@@ -109,10 +111,10 @@ void seedPopulation(GeneticState& state, const DesignRecord& design) {
 void breedGeneration(GeneticState& state) {
     const GeneticParameters& p = state.parameters;
     const int n = state.elementCount;
-    std::vector<Genome> population;
-    population.reserve(static_cast<size_t>(p.worldSize + 1));
-    for (int k = 0; k <= p.worldSize; ++k)
-        population.push_back(genomeOf(state.geneticPopulation[k], n));
+    // Only the parents' genes are read; the children's places are filled.
+    std::vector<Genome> population(static_cast<size_t>(p.worldSize + 1));
+    for (int k = 0; k < p.breedSize && k <= p.worldSize; ++k)
+        population[static_cast<size_t>(k)] = genomeOf(state.geneticPopulation[k], n);
     breedGenomes(population, breedingRulesOf(p), state.generator);
     for (int c = p.breedSize; c <= p.worldSize; ++c)
         writeGenome(state.geneticPopulation[c], population[static_cast<size_t>(c)], n);
@@ -174,11 +176,9 @@ EvaluationResult evaluatePopulation(Session& session, float fTo, float fFrom, bo
     const std::vector<Genes> genes(state.geneticPopulation.begin() + first,
                                    state.geneticPopulation.begin() + first + count);
     auto scoreOne = [&](int k, std::stop_token stop) {
-        DesignRecord variant = base;
-        writeGenes(variant, genes[static_cast<size_t>(k)]);
         try {
-            return scoreVariant(std::move(variant), options, rules, fTo, fFrom,
-                                WorkerEngine{appDir, std::move(stop)});
+            return scoreVariant(variantOf(base, genes[static_cast<size_t>(k)]), options, rules, fTo,
+                                fFrom, WorkerEngine{appDir, std::move(stop)});
         } catch (const std::exception& error) {
             // Counted as refused, like any other failure.
             return VariantScores{std::nullopt, error.what()};
