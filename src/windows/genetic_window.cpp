@@ -62,15 +62,20 @@ void yieldAndShow(Session& session, const std::function<void()>& show) {
     session.ui.yieldToEvents();
 }
 
+// What the window's input asks for.
+struct RunRequest {
+    int generations = 0;
+    float fFrom = 0;
+    float fTo = 0;
+};
+
 // What one press of Begin or Continue works with, once its input has been taken.
 struct GeneticRun {
     Session& session;
     GeneticWindow& window;
     const std::function<void()>& show;
     ThreadPool& pool;
-    int generations = 0;
-    float fFrom = 0;
-    float fTo = 0;
+    RunRequest request;
     bool engineScoring = false;  // scoring runs the NEC 2 engine: Abort ends its runs at once
 
     void yieldAndRepaint() const { yieldAndShow(session, show); }
@@ -79,19 +84,17 @@ struct GeneticRun {
         session.ui.yieldToEvents();
         return !window.closeRequested && !(engineScoring && window.abortTicked);
     }
+    // Scores the whole population when initial, otherwise the children, over the band.
+    EvaluationResult evaluate(bool initial) const {
+        return evaluatePopulation(session, request.fTo, request.fFrom, initial, pool,
+                                  [this] { return keepGoing(); });
+    }
     // The window leaves its running state.
     void end() const {
         window.running = false;
         window.abortEnabled = false;
         if (show) show();
     }
-};
-
-// What the window's input asks for.
-struct RunRequest {
-    int generations = 0;
-    float fFrom = 0;
-    float fTo = 0;
 };
 
 // Begin: takes the window's input and puts the window into its running state. Nothing when the
@@ -156,8 +159,7 @@ bool scoreFirstPopulation(GeneticRun& run) {
     const auto started = SteadyClock::now();
     seedGenerator(state, window.seed.value_or(clockSeed()));
     seedPopulation(state, session.design);
-    const EvaluationResult initial = evaluatePopulation(session, run.fTo, run.fFrom, true, run.pool,
-                                                        [&run] { return run.keepGoing(); });
+    const EvaluationResult initial = run.evaluate(true);
     state.lastRun.threads = initial.threads;
     if (!initial.complete) {
         state.evaluated = false;
@@ -179,7 +181,8 @@ bool scoreFirstPopulation(GeneticRun& run) {
     }
     state.lastRun.initialFitness = state.geneticScores[0][kFitness];
     // Worked out in real numbers: the product of two 16-bit counts need not fit 16 bits.
-    const double factor = 1 + static_cast<double>(p.breedSize) * run.generations / p.worldSize;
+    const double factor =
+        1 + static_cast<double>(p.breedSize) * run.request.generations / p.worldSize;
     const DateTime estimate = secondsLater(t0, secondsSince(started) * factor);
     window.result1 = " Initial Fitness = " + fitnessText(state.geneticScores[0][kFitness]);
     window.result2 =
@@ -199,7 +202,7 @@ void runGenerations(GeneticRun& run) {
     GeneticState& state = session.genetic;
     const DateTime t1 = session.clock();
     const auto generationsStarted = SteadyClock::now();
-    for (int g = 1; g <= run.generations; ++g) {
+    for (int g = 1; g <= run.request.generations; ++g) {
         if (window.closeRequested) break;
         if (window.abortTicked) {
             window.abortTicked = false;
@@ -209,8 +212,7 @@ void runGenerations(GeneticRun& run) {
         const auto scores = state.geneticScores;
         const float bestFitness = state.bestFitness;
         breedGeneration(state);
-        const EvaluationResult generation = evaluatePopulation(
-            session, run.fTo, run.fFrom, false, run.pool, [&run] { return run.keepGoing(); });
+        const EvaluationResult generation = run.evaluate(false);
         state.lastRun.threads = generation.threads;
         if (!generation.complete) {
             state.geneticPopulation = population;
@@ -224,7 +226,7 @@ void runGenerations(GeneticRun& run) {
         window.result2 = " Best Fitness = " + fitnessText(state.bestFitness) +
                          " After Generation " + plainForm(g);
         const DateTime estimate =
-            secondsLater(t1, run.generations * secondsSince(generationsStarted) / g);
+            secondsLater(t1, run.request.generations * secondsSince(generationsStarted) / g);
         window.timetogo = "Estimated finishing at " + generalDateTime(estimate);
         window.generationsDone = g;
         window.refusedText = refusedText(state.lastRun.refused);
@@ -289,14 +291,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
     if (!request) return;
     const bool seedsNew = seedsNewPopulation(session, window);
     ThreadPool pool(window.threads);
-    GeneticRun run{session,
-                   window,
-                   show,
-                   pool,
-                   request->generations,
-                   request->fFrom,
-                   request->fTo,
-                   scoringUsesEngine(session.options)};
+    GeneticRun run{session, window, show, pool, *request, scoringUsesEngine(session.options)};
     if (seedsNew && !scoreFirstPopulation(run)) return;
     runGenerations(run);
     finishRun(run);
