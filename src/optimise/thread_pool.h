@@ -75,22 +75,22 @@ class ThreadPool {
 template <class Result, class Task>
 std::optional<std::vector<Result>> parallelMap(ThreadPool& pool, int count, const Task& task,
                                                const MapControl& control = {}) {
-    std::vector<std::optional<Result>> slots(count > 0 ? static_cast<std::size_t>(count) : 0);
+    std::vector<std::optional<Result>> places(count > 0 ? static_cast<std::size_t>(count) : 0);
     const bool complete = pool.run(
         count,
         [&](int i, std::stop_token stop) {
             if constexpr (std::is_invocable_v<const Task&, int, std::stop_token>) {
-                slots[static_cast<std::size_t>(i)].emplace(task(i, std::move(stop)));
+                places[static_cast<std::size_t>(i)].emplace(task(i, std::move(stop)));
             } else {
-                slots[static_cast<std::size_t>(i)].emplace(task(i));
+                places[static_cast<std::size_t>(i)].emplace(task(i));
             }
         },
         control);
     if (!complete) return std::nullopt;
     std::vector<Result> results;
-    results.reserve(slots.size());
-    for (std::optional<Result>& slot : slots)
-        results.push_back(std::move(*slot));
+    results.reserve(places.size());
+    for (std::optional<Result>& place : places)
+        results.push_back(std::move(*place));
     return results;
 }
 
