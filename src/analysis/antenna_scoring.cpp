@@ -4,7 +4,7 @@
 
 #include "analysis/classic_pattern.h"
 #include "analysis/lobe_analysis.h"
-#include "analysis/nec_pattern.h"
+#include "analysis/pattern_levels.h"
 #include "analysis/pattern_state.h"
 #include "classic/classic_solver.h"
 #include "classic/element_corrections.h"

@@ -25,6 +25,9 @@ struct Session;
 //   plane, so its failure is told once; a damaged output file leaves that plane's array as it
 //   was. False when the design has fewer than two elements or a plane's width is 0, which
 //   covers every failure.
+// - Fast MoM runs the model (as the basic calculation does, results included) and fills both
+//   planes from its currents at 0.75-degree steps, levels and beamwidths as for NEC 2; false when
+//   the design has fewer than two elements, the model refuses it, or a plane never falls 3 dB.
 bool computePattern(Session& session, ModelKind model);
 
 // For the pattern optimiser: the sidelobe figure of one plane ("E", or anything else for H) of

@@ -22,7 +22,7 @@ inline constexpr const char* kNewQuestion =
 inline constexpr const char* kOpenQuestion =
     "Data not saved, Do you really want to open another design?";
 
-// A design whose Classic pattern cannot be calculated.
+// A design whose pattern has no main beam.
 inline constexpr const char* kNoClassicPattern =
     "The design radiates nothing forwards, so its pattern cannot be calculated.";
 
