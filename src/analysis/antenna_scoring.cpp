@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/classic_pattern.h"
+#include "analysis/impedance_math.h"
 #include "analysis/lobe_analysis.h"
 #include "analysis/pattern_levels.h"
 #include "analysis/pattern_state.h"
@@ -145,11 +146,8 @@ std::optional<FrequencyFigures> figuresAt(const DesignRecord& variant,
 
 std::optional<float> returnLossDb(float zinReal, float zinImag, float referenceOhms,
                                   float rlLimit) {
-    const double r = zinReal;
-    const double x = zinImag;
-    const double z0 = referenceOhms;
-    const auto g = static_cast<float>(
-        std::sqrt(((r - z0) * (r - z0) + x * x) / ((r + z0) * (r + z0) + x * x)));
+    const ReflectionParts parts = reflectionParts(zinReal, zinImag, referenceOhms);
+    const auto g = static_cast<float>(std::sqrt(parts.numerator / parts.denominator));
     if (!std::isfinite(g)) return std::nullopt;
     if (g == 0) return rlLimit;
     const float returnLoss = -20.0f * log10Single(g);
