@@ -72,7 +72,7 @@ struct RunRequest {
 // What one press of Begin or Continue works with, once its input has been taken.
 struct GeneticRun {
     Session& session;
-    GeneticWindow& window;
+    GeneticWindowModel& window;
     const std::function<void()>& show;
     ThreadPool& pool;
     RunRequest request;
@@ -99,7 +99,7 @@ struct GeneticRun {
 
 // Begin: takes the window's input and puts the window into its running state. Nothing when the
 // input is refused (the message has been shown).
-std::optional<RunRequest> beginRun(Session& session, GeneticWindow& window,
+std::optional<RunRequest> beginRun(Session& session, GeneticWindowModel& window,
                                    const std::function<void()>& show) {
     const auto generations = toInt16(leadingNumber(window.genText));
     if (!generations) {
@@ -126,7 +126,7 @@ std::optional<RunRequest> beginRun(Session& session, GeneticWindow& window,
     }
 
     window.running = true;
-    window.timetogo = kEstimating;
+    window.timeToGo = kEstimating;
     window.abortEnabled = true;
     window.abortTicked = false;
     window.refusedText.clear();
@@ -139,7 +139,7 @@ std::optional<RunRequest> beginRun(Session& session, GeneticWindow& window,
 }
 
 // True when the press seeds a new population rather than going on with the one there is.
-bool seedsNewPopulation(const Session& session, const GeneticWindow& window) {
+bool seedsNewPopulation(const Session& session, const GeneticWindowModel& window) {
     const GeneticState& state = session.genetic;
     return window.command1Caption != kContinueCaption || !state.evaluated ||
            state.elementCount != session.design.elementCount;
@@ -149,7 +149,7 @@ bool seedsNewPopulation(const Session& session, const GeneticWindow& window) {
 // before the population was scored, or no variant could be scored (which is said).
 bool scoreFirstPopulation(GeneticRun& run) {
     Session& session = run.session;
-    GeneticWindow& window = run.window;
+    GeneticWindowModel& window = run.window;
     GeneticState& state = session.genetic;
     const GeneticParameters& p = state.parameters;
     window.result1 = kDoingInitialCalculations;
@@ -164,7 +164,7 @@ bool scoreFirstPopulation(GeneticRun& run) {
     if (!initial.complete) {
         state.evaluated = false;
         window.abortTicked = false;
-        window.timetogo = kStoppedBeforeScored;
+        window.timeToGo = kStoppedBeforeScored;
         run.end();
         return false;
     }
@@ -173,7 +173,7 @@ bool scoreFirstPopulation(GeneticRun& run) {
         // Nothing to breed from and no best to put into the design.
         state.evaluated = false;
         window.command1Caption = kBeginCaption;
-        window.timetogo = kNothingScored;
+        window.timeToGo = kNothingScored;
         window.refusedText = refusedText(state.lastRun.refused);
         run.end();
         session.ui.message(std::string(kNothingScored) + "\r\n" + initial.firstRefusal);
@@ -187,7 +187,7 @@ bool scoreFirstPopulation(GeneticRun& run) {
     window.result1 = " Initial Fitness = " + fitnessText(state.geneticScores[0][kFitness]);
     window.result2 =
         " Best Fitness = " + fitnessText(state.bestFitness) + " At Generation " + plainForm(0);
-    window.timetogo = "Estimated finishing at " + generalDateTime(estimate);
+    window.timeToGo = "Estimated finishing at " + generalDateTime(estimate);
     window.refusedText = refusedText(state.lastRun.refused);
     run.yieldAndRepaint();
     return true;
@@ -198,7 +198,7 @@ bool scoreFirstPopulation(GeneticRun& run) {
 // whole generation.
 void runGenerations(GeneticRun& run) {
     Session& session = run.session;
-    GeneticWindow& window = run.window;
+    GeneticWindowModel& window = run.window;
     GeneticState& state = session.genetic;
     const DateTime t1 = session.clock();
     const auto generationsStarted = SteadyClock::now();
@@ -227,7 +227,7 @@ void runGenerations(GeneticRun& run) {
                          " After Generation " + plainForm(g);
         const DateTime estimate =
             secondsLater(t1, run.request.generations * secondsSince(generationsStarted) / g);
-        window.timetogo = "Estimated finishing at " + generalDateTime(estimate);
+        window.timeToGo = "Estimated finishing at " + generalDateTime(estimate);
         window.generationsDone = g;
         window.refusedText = refusedText(state.lastRun.refused);
         run.yieldAndRepaint();
@@ -238,7 +238,7 @@ void runGenerations(GeneticRun& run) {
 // design as it was.
 void finishRun(GeneticRun& run) {
     Session& session = run.session;
-    GeneticWindow& window = run.window;
+    GeneticWindowModel& window = run.window;
     if (window.closeRequested) {
         run.end();
         return;
@@ -278,13 +278,13 @@ std::string generalDateTime(const DateTime& when) {
     return formatDate(when) + " " + formatTime(when);
 }
 
-void loadGeneticWindow(Session& session, GeneticWindow& window) {
+void loadGeneticWindow(Session& session, GeneticWindowModel& window) {
     readGeneticParameters(session);
     window.freqFrom = defaultFromText(session.design.frequencyMHz);
     window.freqTo = defaultToText(session.design.frequencyMHz);
 }
 
-void runGeneticOptimiser(Session& session, GeneticWindow& window,
+void runGeneticOptimiser(Session& session, GeneticWindowModel& window,
                          const std::function<void()>& show) {
     if (window.running) return;
     const auto request = beginRun(session, window, show);
@@ -297,10 +297,10 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
     finishRun(run);
 }
 
-void closeGeneticWindow(GeneticWindow& window) {
+void closeGeneticWindow(GeneticWindowModel& window) {
     window.result1 = kDoingInitialCalculations;
     window.result2 = kPleaseWait;
-    window.timetogo = kEstimating;
+    window.timeToGo = kEstimating;
     window.command1Caption = kBeginCaption;
     window.toptenEnabled = false;
     window.abortEnabled = false;
