@@ -65,9 +65,10 @@ struct VariantScores {
 // The scores of one variant at fFrom, fTo and their mean: at each, the input impedance from the
 // model of basicCalcModel (element 2 widened for a rod match, as every basic calculation does),
 // then gain, front-to-back ratio and E-plane sidelobes from the pattern of the model of
-// autoCalcModel. No scores, but the reason, when a model refuses the variant or an engine run
-// fails at any of the frequencies. NEC 2 runs work in private folders of their own. Pure: may run
-// on any thread.
+// autoCalcModel (the gain in dBi for NEC 2 and Fast MoM, in the options' unit for Classic). No
+// scores, but the reason, when a model refuses the variant or an engine run fails at any of the
+// frequencies. NEC 2 runs work in private folders of their own; Fast MoM solves in a workspace of
+// the call's own. Pure: may run on any thread.
 VariantScores scoreVariant(DesignRecord variant, const ProgramOptions& options,
                            const ScoringRules& rules, float fTo, float fFrom,
                            const WorkerEngine& engine);

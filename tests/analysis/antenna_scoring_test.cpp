@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "classic/classic_solver.h"
+#include "design/model_kind.h"
+#include "mom/mom_solver.h"
 #include "support/sample_designs.h"
 
 namespace quelmar {
@@ -53,6 +56,58 @@ TEST(AntennaScoring, OnlyTheReturnLossDependsOnTheReferenceImpedance) {
     for (const int i :
          {kGainScore, kAverageSidelobe, kFrontToBackScore, kStrongestSidelobe, kSidelobeCount}) {
         EXPECT_EQ(a[i], b[i]) << i;
+    }
+}
+
+// The model's own figures of a design at its frequency: gain, front-to-back ratio and input
+// impedance, or its refusal.
+struct ModelFigures {
+    std::optional<std::string> refusal;
+    float gain = 0, frontToBack = 0, zinReal = 0, zinImag = 0;
+};
+
+ModelFigures figuresOf(ModelKind model, const DesignRecord& design) {
+    if (model == ModelKind::Mom) {
+        MomWorkspace workspace;
+        const MomSolution s = solveMom(design, MomSettings{}, workspace);
+        return {s.refusal, static_cast<float>(s.gainDbi), static_cast<float>(s.frontToBackDb),
+                static_cast<float>(s.inputImpedance.real()),
+                static_cast<float>(s.inputImpedance.imag())};
+    }
+    const ClassicSolution s = solveClassic(design, Precision::Single);
+    return {s.refusal, classicGainDb(s, 0), s.frontToBackDb, s.zinReal, s.zinImag};
+}
+
+TEST(AntennaScoring, ScoresWithTheModelsTheOptionsChoose) {
+    // Both calculations in the program: no engine is at hand, so a variant scored with NEC 2
+    // would be refused. Element 3 as thick as a tenth of its length is too thick for Fast MoM.
+    DesignRecord thick = testing::yagiDesign(5);
+    thick.elementDiameter[3] = 0.1f;
+    for (const ModelKind model : {ModelKind::Classic, ModelKind::Mom}) {
+        SCOPED_TRACE(modelName(model));
+        ProgramOptions options;
+        options.basicCalcModel = options.autoCalcModel = choiceOfModel(model);
+        ScoringRules rules;
+        rules.referenceOhms = 50;
+        rules.rlLimit = 100;
+        rules.gainWeight = 1;
+        for (const DesignRecord& design : {testing::yagiDesign(5), thick}) {
+            const ModelFigures expected = figuresOf(model, design);
+            const float f = design.frequencyMHz;
+            const VariantScores scored = scoreVariant(design, options, rules, f, f, WorkerEngine{});
+            if (expected.refusal) {
+                EXPECT_FALSE(scored.scores);
+                EXPECT_EQ(scored.refusal, *expected.refusal);
+                continue;
+            }
+            ASSERT_TRUE(scored.scores) << scored.refusal;
+            const Scores& s = *scored.scores;
+            EXPECT_NEAR(s[kGainScore], expected.gain, 1e-5);
+            EXPECT_NEAR(s[kFitness], expected.gain, 1e-5);
+            EXPECT_NEAR(s[kFrontToBackScore], expected.frontToBack, 1e-4);
+            EXPECT_NEAR(s[kReturnLoss],
+                        *returnLossDb(expected.zinReal, expected.zinImag, 50, rules.rlLimit), 1e-5);
+        }
     }
 }
 
