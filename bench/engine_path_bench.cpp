@@ -139,10 +139,11 @@ void geneticVariant(benchmark::State& state) {
     options.autoCalcModel = 1;
     options.necSegments = 21;
     const WorkerEngine engine{appDir, {}};
+    MomWorkspace unused;
     ProcessorTime processor(state);
     for (auto _ : state) {
         auto scores = scoreVariant(design, options, scoringRulesOf(GeneticParameters{}),
-                                   design.frequencyMHz, design.frequencyMHz, engine);
+                                   design.frequencyMHz, design.frequencyMHz, engine, unused);
         if (!scores.scores) {
             state.SkipWithError("the variant was refused");
             break;

@@ -254,8 +254,7 @@ float fitnessOf(const Scores& s, const ScoringRules& p) {
 
 VariantScores scoreVariant(DesignRecord variant, const ProgramOptions& options,
                            const ScoringRules& rules, float fTo, float fFrom,
-                           const WorkerEngine& engine) {
-    MomWorkspace workspace;
+                           const WorkerEngine& engine, MomWorkspace& workspace) {
     const ScoringContext context{options, rules, engine, workspace};
     Scores scores{};
     for (const float f : {fFrom, fTo, (fTo + fFrom) / 2.0f}) {

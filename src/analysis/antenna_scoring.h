@@ -11,6 +11,7 @@
 
 #include "design/design_record.h"
 #include "design/program_options.h"
+#include "mom/mom_solver.h"
 
 namespace quelmar {
 
@@ -67,11 +68,11 @@ struct VariantScores {
 // then gain, front-to-back ratio and E-plane sidelobes from the pattern of the model of
 // autoCalcModel (the gain in dBi for NEC 2 and Fast MoM, in the options' unit for Classic). No
 // scores, but the reason, when a model refuses the variant or an engine run fails at any of the
-// frequencies. NEC 2 runs work in private folders of their own; Fast MoM solves in a workspace of
-// the call's own. Pure: may run on any thread.
+// frequencies. NEC 2 runs work in private folders of their own; Fast MoM solves in the workspace
+// given, which no other thread may use meanwhile. Pure: may run on any thread.
 VariantScores scoreVariant(DesignRecord variant, const ProgramOptions& options,
                            const ScoringRules& rules, float fTo, float fFrom,
-                           const WorkerEngine& engine);
+                           const WorkerEngine& engine, MomWorkspace& workspace);
 
 // True when scoring a variant runs the NEC 2 engine.
 bool scoringUsesEngine(const ProgramOptions& options);

@@ -175,10 +175,13 @@ EvaluationResult evaluatePopulation(Session& session, float fTo, float fFrom, bo
     const std::string appDir = session.appDir;
     const std::vector<Genes> genes(state.geneticPopulation.begin() + first,
                                    state.geneticPopulation.begin() + first + count);
-    auto scoreOne = [&](int k, std::stop_token stop) {
+    // Each worker solves Fast MoM in a workspace of its own, kept from one variant to the next.
+    std::vector<MomWorkspace> workspaces(static_cast<size_t>(pool.size()));
+    auto scoreOne = [&](int k, int worker, std::stop_token stop) {
         try {
             return scoreVariant(variantOf(base, genes[static_cast<size_t>(k)]), options, rules, fTo,
-                                fFrom, WorkerEngine{appDir, std::move(stop)});
+                                fFrom, WorkerEngine{appDir, std::move(stop)},
+                                workspaces[static_cast<size_t>(worker)]);
         } catch (const std::exception& error) {
             // Counted as refused, like any other failure.
             return VariantScores{std::nullopt, error.what()};

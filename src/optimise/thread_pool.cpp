@@ -28,7 +28,7 @@ ThreadPool::ThreadPool(int requested) {
     try {
         workers_.reserve(static_cast<std::size_t>(wanted));
         for (int t = 0; t < wanted; ++t)
-            workers_.emplace_back([this] { workerLoop(); });
+            workers_.emplace_back([this, t] { workerLoop(t); });
     } catch (const std::system_error&) {
         // The system gave fewer threads than asked: those there are do the work, or the caller.
     }
@@ -48,10 +48,10 @@ int ThreadPool::size() const {
     return std::max(1, static_cast<int>(workers_.size()));
 }
 
-void ThreadPool::work(Batch& batch) {
+void ThreadPool::work(Batch& batch, int worker) {
     for (int i = batch.next++; i < batch.count && !batch.stop.stop_requested(); i = batch.next++) {
         try {
-            (*batch.task)(i, batch.stop.get_token());
+            (*batch.task)(i, worker, batch.stop.get_token());
         } catch (...) {
             batch.errors[static_cast<std::size_t>(i)] = std::current_exception();
             batch.stop.request_stop();
@@ -59,7 +59,7 @@ void ThreadPool::work(Batch& batch) {
     }
 }
 
-void ThreadPool::workerLoop() {
+void ThreadPool::workerLoop(int worker) {
     std::unique_lock lock(mutex_);
     // From 0, not from batchNumber_: a worker that starts late must still take the first batch,
     // which cannot end without it.
@@ -70,7 +70,7 @@ void ThreadPool::workerLoop() {
         seen = batchNumber_;
         Batch& batch = *batch_;
         lock.unlock();
-        work(batch);
+        work(batch, worker);
         lock.lock();
         if (--pending_ == 0) done_.notify_one();
     }
@@ -84,7 +84,7 @@ bool ThreadPool::run(int count, const PoolTask& task, const MapControl& control)
     batch.errors.resize(static_cast<std::size_t>(count));
     bool givenUp = false;
     if (workers_.empty()) {
-        work(batch);
+        work(batch, 0);
     } else {
         std::unique_lock lock(mutex_);
         batch_ = &batch;

@@ -31,8 +31,10 @@ struct MapControl {
     std::chrono::milliseconds waitSlice{100};
 };
 
-// A task of a map: index i of count, and the token that says the map is being given up.
-using PoolTask = std::function<void(int, std::stop_token)>;
+// A task of a map: index i of count, the worker that runs it (0 to size() - 1; tasks of one worker
+// never run at once, so room kept per worker, such as a solver's workspace, needs no lock), and
+// the token that says the map is being given up.
+using PoolTask = std::function<void(int index, int worker, std::stop_token)>;
 
 class ThreadPool {
   public:
@@ -46,7 +48,7 @@ class ThreadPool {
     // The threads that run tasks: the workers, or 1 (the calling thread) when there are none.
     int size() const;
 
-    // Runs task(i, stop) for i = 0 to count - 1 and returns when every task handed out has
+    // Runs task(i, worker, stop) for i = 0 to count - 1 and returns when every task handed out has
     // ended. False when keepGoing gave the map up (the tasks not yet handed out never run). A
     // task that throws stops the hand-out as well; once every running task has ended, the
     // exception of the lowest index that threw is thrown here (the same one on any number of
@@ -56,8 +58,8 @@ class ThreadPool {
 
   private:
     struct Batch;
-    static void work(Batch& batch);
-    void workerLoop();
+    static void work(Batch& batch, int worker);
+    void workerLoop(int worker);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
@@ -69,17 +71,19 @@ class ThreadPool {
     bool ending_ = false;
 };
 
-// The results of task(i) (or task(i, stop)) for i = 0 to count - 1, in index order; nothing when
-// keepGoing gave the map up. Exceptions and the hand-out are those of ThreadPool::run. Task is
-// called on the workers, several at once: it must be safe to call so.
+// The results of task(i) (or task(i, stop), or task(i, worker, stop)) for i = 0 to count - 1, in
+// index order; nothing when keepGoing gave the map up. Exceptions and the hand-out are those of
+// ThreadPool::run. Task is called on the workers, several at once: it must be safe to call so.
 template <class Result, class Task>
 std::optional<std::vector<Result>> parallelMap(ThreadPool& pool, int count, const Task& task,
                                                const MapControl& control = {}) {
     std::vector<std::optional<Result>> places(count > 0 ? static_cast<std::size_t>(count) : 0);
     const bool complete = pool.run(
         count,
-        [&](int i, std::stop_token stop) {
-            if constexpr (std::is_invocable_v<const Task&, int, std::stop_token>) {
+        [&](int i, int worker, std::stop_token stop) {
+            if constexpr (std::is_invocable_v<const Task&, int, int, std::stop_token>) {
+                places[static_cast<std::size_t>(i)].emplace(task(i, worker, std::move(stop)));
+            } else if constexpr (std::is_invocable_v<const Task&, int, std::stop_token>) {
                 places[static_cast<std::size_t>(i)].emplace(task(i, std::move(stop)));
             } else {
                 places[static_cast<std::size_t>(i)].emplace(task(i));

@@ -46,7 +46,8 @@ TEST(AntennaScoring, OnlyTheReturnLossDependsOnTheReferenceImpedance) {
     VariantScores against[2];
     for (int k = 0; k < 2; ++k) {
         rules.referenceOhms = k == 0 ? 50.0f : 12.5f;
-        against[k] = scoreVariant(design, options, rules, 148, 144, WorkerEngine{});
+        MomWorkspace workspace;
+        against[k] = scoreVariant(design, options, rules, 148, 144, WorkerEngine{}, workspace);
         ASSERT_TRUE(against[k].scores) << against[k].refusal;
     }
     const Scores& a = *against[0].scores;
@@ -94,7 +95,9 @@ TEST(AntennaScoring, ScoresWithTheModelsTheOptionsChoose) {
         for (const DesignRecord& design : {testing::yagiDesign(5), thick}) {
             const ModelFigures expected = figuresOf(model, design);
             const float f = design.frequencyMHz;
-            const VariantScores scored = scoreVariant(design, options, rules, f, f, WorkerEngine{});
+            MomWorkspace workspace;
+            const VariantScores scored =
+                scoreVariant(design, options, rules, f, f, WorkerEngine{}, workspace);
             if (expected.refusal) {
                 EXPECT_FALSE(scored.scores);
                 EXPECT_EQ(scored.refusal, *expected.refusal);

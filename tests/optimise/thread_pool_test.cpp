@@ -38,6 +38,27 @@ TEST(ThreadPool, ResultsComeBackInIndexOrderOnAnyNumberOfWorkers) {
         EXPECT_LE(workers.size(), static_cast<size_t>(threads));
         EXPECT_EQ(workers.count(std::this_thread::get_id()), 0u);
 
+        // Each worker number belongs to one thread and runs one task at a time.
+        std::vector<std::atomic<int>> busy(static_cast<size_t>(threads));
+        std::vector<std::set<std::thread::id>> threadsOf(static_cast<size_t>(threads));
+        std::atomic<bool> overlapped{false};
+        auto onWorker = [&](int i, int worker, std::stop_token) {
+            if (worker < 0 || worker >= threads) return -1;
+            const auto w = static_cast<size_t>(worker);
+            if (busy[w]++ != 0) overlapped = true;
+            threadsOf[w].insert(std::this_thread::get_id());
+            std::this_thread::sleep_for(std::chrono::microseconds((i * 37) % 300));
+            --busy[w];
+            return worker;
+        };
+        const auto byWorker = parallelMap<int>(pool, 60, onWorker);
+        ASSERT_TRUE(byWorker);
+        for (const int worker : *byWorker)
+            EXPECT_GE(worker, 0);
+        EXPECT_FALSE(overlapped);
+        for (const auto& ids : threadsOf)
+            EXPECT_LE(ids.size(), 1u);
+
         // The same pool again: fewer tasks than workers, then none.
         const auto few = parallelMap<int>(pool, 2, [](int i) { return i + 10; });
         EXPECT_EQ(few, (std::vector<int>{10, 11}));
