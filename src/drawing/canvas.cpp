@@ -21,6 +21,15 @@ int letterPixelHeight(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0 * 1.3));
 }
 
+Rgb colourOf(int index, bool darkGround) {
+    if (index >= 0 && index < kModernColourBase) return kPalette[static_cast<size_t>(index)];
+    if (index >= kModernColourBase && index < kColourCount) {
+        const GroundShades& shades = kModernColours[static_cast<size_t>(index - kModernColourBase)];
+        return darkGround ? shades.dark : shades.light;
+    }
+    return kPalette[0];
+}
+
 Canvas::Canvas(double logicalWidth, double logicalHeight, int pixelWidth, int pixelHeight)
     : logicalWidth_(logicalWidth),
       logicalHeight_(logicalHeight),
@@ -40,8 +49,8 @@ void Canvas::clear() {
     cursorY_ = 0;
 }
 
-void Canvas::setColour(int paletteIndex) {
-    colour_ = std::clamp(paletteIndex, 0, static_cast<int>(kPalette.size()) - 1);
+void Canvas::setColour(int colourIndex) {
+    colour_ = std::clamp(colourIndex, 0, kColourCount - 1);
 }
 
 void Canvas::setPen(PenStyle pen) {

@@ -112,7 +112,7 @@ std::optional<CanvasOperation> readOperation(RecordReader& reader) {
     auto y2 = reader.real(v[4], "y2");
     auto start = reader.real(v[5], "a start angle");
     auto end = reader.real(v[6], "an end angle");
-    auto colour = reader.whole(v[7], 0, static_cast<long long>(kPalette.size()) - 1, "a colour");
+    auto colour = reader.whole(v[7], 0, kColourCount - 1, "a colour");
     auto pen = reader.whole(v[8], 0, kLastPen, "a pen");
     auto font = reader.real(v[9], "a font size");
     auto textBytes = reader.whole(v[10], 0, kMaxTextBytes, "a text length");
