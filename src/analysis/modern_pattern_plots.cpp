@@ -140,7 +140,8 @@ void drawSideColumn(Canvas& canvas, const std::vector<PatternTrace>& traces, boo
 
 ReadoutTrace readoutTrace(const PatternTrace& trace, bool mirrored) {
     ReadoutTrace out;
-    out.name = trace.shortModel + ", " + trace.plane + " plane";
+    out.name =
+        trace.shortModel + " " + trace.plane;  // as the table names it, short for the status line
     if (mirrored) {
         for (int j = kPatternDirections - 1; j > 0; --j) {
             out.x.push_back(-0.75 * j);

@@ -23,9 +23,9 @@ PlotPicture modernOverallPicture(const PlotData& data);
 PlotPicture modernSmithPicture(const PlotData& data);
 
 // What the point (x, y) of a modern picture stands for, in the plot's own units, with each
-// trace's value there: "45.0 deg: -3.2 dB  |  Classic, E plane -2.9 dB", "144.250 MHz: gain
-// 10.2 dBd  |  Classic 10.1 dBd, NEC 2 (21 segments) 10.3 dBd", "Z = 45.2 - j 12.0 ohms, VSWR
-// 1.31". Nothing off the frames.
+// trace's value there: "45.0 deg: level -3.2 dB  |  Classic E -2.9 dB", "144.250 MHz: gain
+// 10.2 dBd  |  Classic 10.1 dBd, NEC 2 10.3 dBd", "Z = 45.2 - j 12.0 ohms, VSWR 1.31". Nothing
+// off the frames.
 std::optional<std::string> modernReadout(const PlotReadout& readout, double x, double y);
 
 // Pins a marker at the point: a cross and the read-out beside it on a box of the ground's colour,

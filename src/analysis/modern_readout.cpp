@@ -117,7 +117,8 @@ bool pinMarker(Canvas& canvas, const PlotReadout& readout, double x, double y) {
     double width = 0;
     for (const std::string& line : *lines)
         width = std::max(width, textWidth(canvas, line));
-    width += 8;
+    // Room for a font that paints its letters a little wider than their cells.
+    width = width * 1.05 + 8;
     const double height = canvas.letterHeight() * static_cast<double>(lines->size()) + 6;
     double left = x + 2 * kMarkerSize;
     double top = y + 2 * kMarkerSize;

@@ -188,7 +188,7 @@ TEST(ModernPlots, ReadoutsSpeakInThePlotsUnits) {
     // The top of the rim: forward, at the scale's top.
     const auto forward = modernReadout(polar.readout, centreX, round.top);
     ASSERT_TRUE(forward);
-    EXPECT_EQ(*forward, "0.0 deg: level 0.0 dB  |  Classic, E plane 0.0 dB");
+    EXPECT_EQ(*forward, "0.0 deg: level 0.0 dB  |  Classic E 0.0 dB");
     // Right of the centre at half radius: 90 degrees, halfway down the scale.
     const double radius = (round.right - round.left) / 2;
     const auto side =

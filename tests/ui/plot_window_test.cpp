@@ -240,13 +240,12 @@ class PlotWindowTest : public QObject {
 
         QVERIFY(seen.statusShown);
         QVERIFY2(seen.status.contains(QRegularExpression(
-                     "^-?0\\.\\d deg: level -?\\d+\\.\\d dB  \\|  Classic, E plane -?0\\.\\d dB")),
+                     "^-?0\\.\\d deg: level -?\\d+\\.\\d dB  \\|  Classic E -?0\\.\\d dB")),
                  qPrintable(seen.status));
         QVERIFY(seen.marked > seen.plain);
         QCOMPARE(seen.unmarked, seen.plain);
         const QString svgText = QString::fromStdString(testing::readFileText(svg));
-        QVERIFY(svgText.contains(
-            QRegularExpression(">\\s*Classic, H plane -?\\d+\\.\\d dB\\s*</text>")));
+        QVERIFY(svgText.contains(QRegularExpression(">\\s*Classic H -?\\d+\\.\\d dB\\s*</text>")));
 
         bool documentStatus = true;
         session.options.graphStyle = 0;
