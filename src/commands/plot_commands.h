@@ -16,7 +16,8 @@ struct Session;
 PlotData plotDataOf(const Session& session);
 
 // The pictures and the CSV text of the Session's plots (see the pure functions of the same names),
-// in the modern style (analysis/modern_plots.h) when the options' graph style is a modern one.
+// in the modern style (analysis/modern_plots.h) when the options' graph style is a modern one;
+// the CSV text of the antenna drawing is its materials list.
 PlotPicture polarPlotPicture(const Session& session);
 PlotPicture linearPlotPicture(const Session& session);
 PlotPicture sweepPlotPicture(const Session& session);
