@@ -401,7 +401,7 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
         {"pattern x.yag --style round", 2,
-         "quelmar-cli: --style needs polar-log, polar-linear or linear"},
+         "quelmar-cli: --style needs polar-log, polar-linear, linear, modern or modern-linear"},
         {"sweep x.yag --from 1 --to 2 --csv", 2, "quelmar-cli: --csv needs a file name"},
         {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
         {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},
