@@ -26,6 +26,7 @@ constexpr double kLegendTop = 482;
 // The overall response's VSWR scale ends at most here, so that a band edge far off the match
 // does not flatten the rest.
 constexpr double kHighestVswr = 10;
+constexpr double kLargestOnScale = 99999;
 
 // The Smith chart: its centre and rim on the picture, and the column beside it.
 constexpr double kChartCentreX = 262;
@@ -92,7 +93,9 @@ ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelSpec& sp
     double high = -INFINITY;
     for (ModelKind model : models) {
         for (double v : curveValues(data.sweep.of(model).*spec.curve)) {
-            if (!std::isfinite(v)) continue;
+            // A value beyond any antenna's (a model's answer off the rails) stays off the scale,
+            // so that the labels keep their width.
+            if (!std::isfinite(v) || std::fabs(v) > kLargestOnScale) continue;
             if (spec.highest) v = std::min(v, *spec.highest);
             low = std::min(low, v);
             high = std::max(high, v);

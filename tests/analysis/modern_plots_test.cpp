@@ -160,6 +160,27 @@ TEST(ModernPlots, TextsNeverOverlapAndCarryUnitsAndModels) {
     }
 }
 
+// Curves a model should never give (no values, values off the rails) still make a tidy picture.
+TEST(ModernPlots, WildCurvesKeepThePictureTidy) {
+    TestSession t;
+    fillBand(t.session, false);
+    ModelSweep& classic = t.session.sweep.of(ModelKind::Classic);
+    for (int k = 0; k < kSweepPoints; ++k) {
+        classic.gain[k] = NAN;
+        classic.zinReal[k] = k % 2 ? 1e30f : -1e30f;
+        classic.zinImag[k] = INFINITY;
+    }
+    t.session.sweep.sweepToMHz = t.session.sweep.sweepFromMHz;  // no band
+    for (const PlotPicture& plot :
+         {modernSweepPicture(plotDataOf(t.session)), modernSmithPicture(plotDataOf(t.session))}) {
+        EXPECT_EQ(crowdedTexts(plot.canvas), std::vector<std::string>{});
+        for (const CanvasOperation& op : plot.canvas.operations()) {
+            for (double v : {op.x1, op.y1, op.x2, op.y2})
+                EXPECT_TRUE(std::isfinite(v));
+        }
+    }
+}
+
 TEST(ModernPlots, ScalesFollowTheData) {
     TestSession t;
     fillBand(t.session, false);
