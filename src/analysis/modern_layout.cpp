@@ -329,19 +329,33 @@ double drawTable(Canvas& canvas, double x, double y, const std::vector<int>& wid
     return y;
 }
 
-std::string modernModelName(ModelKind model, const PlotData& data) {
+const char* modernShortModelName(ModelKind model) {
     switch (model) {
         case ModelKind::Nec2:
-            return "NEC 2 (" + std::to_string(data.options.necSegments) + " segments)";
-        case ModelKind::Mom: {
-            const int modes = momModesOfDesign(data.design, momSettingsOf(data.options));
-            if (modes <= 0) return "Fast MoM";
-            return "Fast MoM (" + std::to_string(modes) + " modes)";
-        }
+            return "NEC 2";
+        case ModelKind::Mom:
+            return "Fast MoM";
         case ModelKind::Classic:
             break;
     }
     return "Classic";
+}
+
+std::string modernModelName(ModelKind model, const PlotData& data) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return std::string(modernShortModelName(model)) + " (" +
+                   std::to_string(data.options.necSegments) + " segments)";
+        case ModelKind::Mom: {
+            const int modes = momModesOfDesign(data.design, momSettingsOf(data.options));
+            if (modes <= 0) return modernShortModelName(model);
+            return std::string(modernShortModelName(model)) + " (" + std::to_string(modes) +
+                   " modes)";
+        }
+        case ModelKind::Classic:
+            break;
+    }
+    return modernShortModelName(model);
 }
 
 int modernTraceColour(size_t k) {

@@ -109,6 +109,8 @@ double drawTable(Canvas& canvas, double x, double y, const std::vector<int>& wid
 // the NEC 2 segments per element as the options ask for them, the modes of the element with the
 // most as the model puts them on the design.
 std::string modernModelName(ModelKind model, const PlotData& data);
+// The model's name alone, for tables and read-outs: "Classic", "NEC 2", "Fast MoM".
+const char* modernShortModelName(ModelKind model);
 // The colour of the k-th model drawn (0 first).
 int modernTraceColour(size_t k);
 

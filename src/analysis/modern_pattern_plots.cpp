@@ -41,18 +41,6 @@ struct PatternTrace {
     float beamwidth = 0;  // radians, 0 when the level never fell 3 dB
 };
 
-const char* shortName(ModelKind model) {
-    switch (model) {
-        case ModelKind::Nec2:
-            return "NEC 2";
-        case ModelKind::Mom:
-            return "Fast MoM";
-        case ModelKind::Classic:
-            break;
-    }
-    return "Classic";
-}
-
 // The traces the options ask for: each model's E plane, then its H plane, in the model's colour.
 std::vector<PatternTrace> patternTraces(const PlotData& data) {
     const int16_t planes = data.options.patternPlanes;
@@ -64,7 +52,7 @@ std::vector<PatternTrace> patternTraces(const PlotData& data) {
         if (planes == 0 || planes == 2) {
             traces.push_back({&pattern.e,
                               model,
-                              shortName(models[k]),
+                              modernShortModelName(models[k]),
                               'E',
                               modernTraceColour(k),
                               PenStyle::Solid,
@@ -74,7 +62,7 @@ std::vector<PatternTrace> patternTraces(const PlotData& data) {
         if (planes == 1 || planes == 2) {
             traces.push_back({&pattern.h,
                               model,
-                              shortName(models[k]),
+                              modernShortModelName(models[k]),
                               'H',
                               modernTraceColour(k),
                               planes == 2 ? PenStyle::Dotted : PenStyle::Solid,

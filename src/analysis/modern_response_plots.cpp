@@ -35,18 +35,6 @@ constexpr double kChartRadius = 196;
 constexpr double kChartColumn = 520;
 constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
 
-const char* shortName(ModelKind model) {
-    switch (model) {
-        case ModelKind::Nec2:
-            return "NEC 2";
-        case ModelKind::Mom:
-            return "Fast MoM";
-        case ModelKind::Classic:
-            break;
-    }
-    return "Classic";
-}
-
 std::vector<double> bandFrequencies(const SweepState& sweep) {
     std::vector<double> x;
     for (int k = 0; k < kSweepPoints; ++k)
@@ -133,7 +121,7 @@ ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelSpec& sp
         const std::vector<double> values = curveValues(data.sweep.of(models[k]).*spec.curve);
         canvas.setColour(modernTraceColour(k));
         drawClippedTrace(canvas, frame, x, values);
-        readout.traces.push_back({shortName(models[k]), x, values});
+        readout.traces.push_back({modernShortModelName(models[k]), x, values});
     }
     canvas.setColour(kModernInk);
     return readout;
@@ -362,7 +350,7 @@ PlotPicture modernSmithPicture(const PlotData& data) {
             }
         }
         rows.push_back({modernTraceColour(k),
-                        {shortName(models[k]), lowest ? fixedText(*lowest, 2) : "-",
+                        {modernShortModelName(models[k]), lowest ? fixedText(*lowest, 2) : "-",
                          lowest ? fixedText(lowestAt, 3) : "-"}});
     }
     canvas.setColour(kModernInk);
