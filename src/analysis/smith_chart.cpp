@@ -312,12 +312,15 @@ PlotPicture smithChartPicture(const PlotData& data) {
 }
 
 std::optional<std::string> smithPointMeaning(const PlotPicture& plot, double x, double y) {
-    const Reflection g = ChartFrame(plot.canvas).reflectionAt(x, y);
+    return impedanceReading(ChartFrame(plot.canvas).reflectionAt(x, y), plot.scale.referenceOhms);
+}
+
+std::optional<std::string> impedanceReading(const Reflection& g, double referenceOhms) {
     const double rho = std::hypot(g.real, g.imag);
     // z = (1 + g) / (1 - g); on the rim's right end (an open circuit) it has no finite value.
     const double denominator = (1 - g.real) * (1 - g.real) + g.imag * g.imag;
     if (!(rho <= 1) || !(denominator > 1e-9)) return std::nullopt;
-    const double z0 = plot.scale.referenceOhms;
+    const double z0 = referenceOhms;
     const double r = z0 * (1 - g.real * g.real - g.imag * g.imag) / denominator + 0.0;
     const double x0 = z0 * 2 * g.imag / denominator;
     const std::string reactance =

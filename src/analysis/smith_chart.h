@@ -39,4 +39,8 @@ PlotPicture smithChartPicture(const PlotData& data);
 // ("Z = 45.2 - j 12.0 ohms") and its VSWR; nothing off the chart.
 std::optional<std::string> smithPointMeaning(const PlotPicture& plot, double x, double y);
 
+// The impedance at a reflection coefficient on a line of referenceOhms and its VSWR, as the
+// read-out writes them; nothing outside the rim or at the open circuit.
+std::optional<std::string> impedanceReading(const Reflection& g, double referenceOhms);
+
 }  // namespace quelmar

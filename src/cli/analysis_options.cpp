@@ -12,6 +12,7 @@
 #include "design/messages.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "design/program_options.h"
 
 namespace quelmar::cli {
 
@@ -90,6 +91,12 @@ std::optional<int16_t> plotModelChoice(std::string_view key) {
     if (auto model = modelOfKey(key)) return choiceOfModel(*model);
     if (key == "both") return kClassicAndNecChoice;
     if (key == "all") return kAllModelsChoice;
+    return std::nullopt;
+}
+
+std::optional<int16_t> responseStyleOf(std::string_view style) {
+    if (style == "document") return 0;
+    if (style == "modern") return kModernPolarStyle;
     return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ const Command kOverallCommand{
     "quelmar-cli overall FILE.yag --from MHZ --to MHZ [--line-impedance OHMS]\n"
     "                 [--model classic|nec|mom|both|all] [--segments N] [--double] [--dbi]\n"
     "                 [--json]\n"
-    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png] [--style document|modern]",
     "overall computes the overall response of the design at 51 frequencies from --from to --to\n"
     "MHz, as Calculate > Overall does: the VSWR on the feed line through the design's matching\n"
     "network and the matched gain (the forward gain less the mismatch loss; with the NEC 2\n"
@@ -26,18 +26,23 @@ const Command kOverallCommand{
     "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec,\n"
     "                 mom)\n"
     "                 matched_gain_db and vswr\n" +
-        std::string(kPlotFileHelp)};
+        std::string(kPlotFileHelp) + kResponseStyleHelp};
 
 int overallCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
     std::optional<float> lineImpedance;
+    int16_t graphStyle = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string problem;
         OptionResult taken = parseAnalysisOption(args, i, options, true, problem);
         if (taken == OptionResult::Usage) return usageError(problem);
         if (taken == OptionResult::Taken) continue;
         const std::string& arg = args[i];
-        if (arg == "--line-impedance") {
+        if (arg == "--style") {
+            const auto style = responseStyleOf(i + 1 < args.size() ? args[++i] : "");
+            if (!style) return usageError("--style needs document or modern");
+            graphStyle = *style;
+        } else if (arg == "--line-impedance") {
             lineImpedance = i + 1 < args.size() ? parsePositive(args[++i]) : std::nullopt;
             if (!lineImpedance) return usageError("--line-impedance needs ohms above 0");
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -53,6 +58,7 @@ int overallCommand(const std::vector<std::string>& args) {
     Session session(ui);
     if (!loadDesign(session, options)) return kExitFile;
     if (lineImpedance) session.design.lineImpedance = *lineImpedance;
+    session.options.graphStyle = graphStyle;
     session.sweep.sweepFromMHz = *options.fromMHz;
     session.sweep.sweepToMHz = *options.toMHz;
 

@@ -1,5 +1,6 @@
 // quelmar-cli pattern: the E- and H-plane patterns of a design as Calculate > Pattern computes
 // them, with their beamwidths and sidelobe figures.
+#include <algorithm>
 #include <iostream>
 
 #include "analysis/lobe_analysis.h"
@@ -116,7 +117,7 @@ const Command kPatternCommand{
     "pattern", patternCommand,
     "quelmar-cli pattern FILE.yag [--model classic|nec|mom|both|all] [--plane E|H|both]\n"
     "                 [--segments N] [--double] [--dbi] [--json]\n"
-    "                 [--style polar-log|polar-linear|linear]\n"
+    "                 [--style polar-log|polar-linear|linear|modern|modern-linear]\n"
     "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "pattern computes the radiation pattern of the design from the forward direction (0 degrees)\n"
     "to the back (180 degrees) in 0.75-degree steps, as Calculate > Pattern does, and prints\n"
@@ -129,8 +130,10 @@ const Command kPatternCommand{
     "                 mom) the levels e and h, beamwidth_e_deg, beamwidth_h_deg, lobes_e and\n"
     "                 lobes_h (strongest, average, count)\n"
     "  --style S      the plot of --svg and --png: polar-log (default; the polar plot on the\n"
-    "                 logarithmic scale), polar-linear (polar, linear dB) or linear (level\n"
-    "                 against angle)\n" +
+    "                 logarithmic scale), polar-linear (polar, linear dB), linear (level\n"
+    "                 against angle), modern (polar, with units, a scale fitted to the\n"
+    "                 pattern, every model named and its figures in a table) or modern-linear\n"
+    "                 (the same against angle)\n" +
         std::string(kPlotFileHelp)};
 
 int patternCommand(const std::vector<std::string>& args) {
@@ -145,10 +148,21 @@ int patternCommand(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--style") {
             const std::string style = i + 1 < args.size() ? args[++i] : "";
-            if (style != "polar-log" && style != "polar-linear" && style != "linear") {
-                return usageError("--style needs polar-log, polar-linear or linear");
+            const struct {
+                const char* name;
+                int16_t graphStyle;
+            } styles[] = {{"polar-log", 0},
+                          {"polar-linear", 1},
+                          {"linear", 2},
+                          {"modern", kModernPolarStyle},
+                          {"modern-linear", kModernRectangularStyle}};
+            const auto* found = std::find_if(std::begin(styles), std::end(styles),
+                                             [&](const auto& s) { return style == s.name; });
+            if (found == std::end(styles)) {
+                return usageError(
+                    "--style needs polar-log, polar-linear, linear, modern or modern-linear");
             }
-            graphStyle = style == "polar-log" ? 0 : style == "polar-linear" ? 1 : 2;
+            graphStyle = found->graphStyle;
         } else if (arg == "--plane") {
             planes = i + 1 < args.size() ? args[++i] : "";
             if (planes != "E" && planes != "H" && planes != "both") {
@@ -194,7 +208,8 @@ int patternCommand(const std::vector<std::string>& args) {
         printText(models);
     }
     return writePlotFiles(session, options,
-                          graphStyle == 2 ? linearPlotPicture(session) : polarPlotPicture(session));
+                          rectangularPattern(session.options) ? linearPlotPicture(session)
+                                                              : polarPlotPicture(session));
 }
 
 }  // namespace quelmar::cli

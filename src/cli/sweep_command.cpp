@@ -14,7 +14,8 @@ const Command kSweepCommand{
     "sweep", sweepCommand,
     "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|mom|both|all]\n"
     "                 [--segments N] [--double] [--dbi] [--json]\n"
-    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png] [--smith-svg OUT.svg]",
+    "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png] [--smith-svg OUT.svg]\n"
+    "                 [--style document|modern]",
     "sweep computes the design at 51 frequencies from --from to --to MHz, as Calculate > Sweep\n"
     "does, and prints the forward gain, the front-to-back ratio and the input impedance at each\n"
     "(with the NEC 2 engine and the Fast MoM model also the efficiency).\n"
@@ -23,14 +24,21 @@ const Command kSweepCommand{
     "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec,\n"
     "                 mom) gain_db, front_to_back_db, zin_real, zin_imag (nec and mom:\n"
     "                 efficiency_percent)\n" +
-        std::string(kPlotFileHelp) +
+        std::string(kPlotFileHelp) + kResponseStyleHelp +
         "  --smith-svg OUT.svg  write the Smith chart of the input impedance (the plot window's\n"
         "                 View > Smith Chart) as an SVG picture\n"};
 
 int sweepCommand(const std::vector<std::string>& args) {
     AnalysisOptions options;
     std::optional<std::string> smithPath;
+    int16_t graphStyle = 0;
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--style") {
+            const auto style = responseStyleOf(i + 1 < args.size() ? args[++i] : "");
+            if (!style) return usageError("--style needs document or modern");
+            graphStyle = *style;
+            continue;
+        }
         if (args[i] == "--smith-svg") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return usageError("--smith-svg needs a file name");
@@ -51,6 +59,7 @@ int sweepCommand(const std::vector<std::string>& args) {
     CliUi ui;
     Session session(ui);
     if (!loadDesign(session, options)) return kExitFile;
+    session.options.graphStyle = graphStyle;
     session.sweep.sweepFromMHz = *options.fromMHz;
     session.sweep.sweepToMHz = *options.toMHz;
 

@@ -111,15 +111,6 @@ bool runClassicModel(Session& session) {
     return true;
 }
 
-int momModesOfDesign(const DesignRecord& design, const MomSettings& settings) {
-    int modes = 0;
-    for (int i = 1; i <= design.elementCount && i <= kMaxElements; ++i) {
-        modes =
-            std::max(modes, momModesFor(design.elementLength[i], design.frequencyMHz, settings));
-    }
-    return modes;
-}
-
 std::optional<MomSolution> runMomModel(Session& session) {
     DesignRecord& design = session.design;
     if (design.elementCount < 2) {

@@ -34,8 +34,4 @@ bool runClassicModel(Session& session);
 // leaves the results cleared. The solution, or nothing when the design was refused.
 std::optional<MomSolution> runMomModel(Session& session);
 
-// The modes per element the Fast MoM model puts on the design's longest element at its own
-// frequency, as the design's results name them (lastSegments).
-int momModesOfDesign(const DesignRecord& design, const MomSettings& settings);
-
 }  // namespace quelmar

@@ -1,5 +1,6 @@
 #include "commands/plot_commands.h"
 
+#include "analysis/modern_plots.h"
 #include "analysis/pattern_plots.h"
 #include "analysis/plot_export.h"
 #include "analysis/response_plots.h"
@@ -19,24 +20,30 @@ PlotData plotDataOf(const Session& session) {
     return {session.design, session.options, session.patterns, session.sweep};
 }
 
+// Each plot in the style the options choose: the document's, or the modern one.
 PlotPicture polarPlotPicture(const Session& session) {
-    return polarPlotPicture(plotDataOf(session));
+    const PlotData data = plotDataOf(session);
+    return modernStyle(session.options) ? modernPolarPicture(data) : polarPlotPicture(data);
 }
 
 PlotPicture linearPlotPicture(const Session& session) {
-    return linearPlotPicture(plotDataOf(session));
+    const PlotData data = plotDataOf(session);
+    return modernStyle(session.options) ? modernRectangularPicture(data) : linearPlotPicture(data);
 }
 
 PlotPicture sweepPlotPicture(const Session& session) {
-    return sweepPlotPicture(plotDataOf(session));
+    const PlotData data = plotDataOf(session);
+    return modernStyle(session.options) ? modernSweepPicture(data) : sweepPlotPicture(data);
 }
 
 PlotPicture overallPlotPicture(const Session& session) {
-    return overallPlotPicture(plotDataOf(session));
+    const PlotData data = plotDataOf(session);
+    return modernStyle(session.options) ? modernOverallPicture(data) : overallPlotPicture(data);
 }
 
 PlotPicture smithChartPicture(const Session& session) {
-    return smithChartPicture(plotDataOf(session));
+    const PlotData data = plotDataOf(session);
+    return modernStyle(session.options) ? modernSmithPicture(data) : smithChartPicture(data);
 }
 
 std::string plotCsvText(const Session& session, const std::string& tag) {
@@ -78,7 +85,7 @@ void calculatePattern(Session& session) {
     for (ModelKind model : modelsOfChoice(session.options.patternCalcModel))
         done = computePattern(session, model) && done;
     if (done) {
-        if (session.options.graphStyle == 2) {
+        if (rectangularPattern(session.options)) {
             drawLinearPlot(session);
         } else {
             drawPolarPlot(session);

@@ -15,7 +15,8 @@ struct Session;
 // What the plots of the Session are drawn from.
 PlotData plotDataOf(const Session& session);
 
-// The pictures and the CSV text of the Session's plots (see the pure functions of the same names);
+// The pictures and the CSV text of the Session's plots (see the pure functions of the same names),
+// in the modern style (analysis/modern_plots.h) when the options' graph style is a modern one;
 // the CSV text of the antenna drawing is its materials list.
 PlotPicture polarPlotPicture(const Session& session);
 PlotPicture linearPlotPicture(const Session& session);
@@ -25,8 +26,8 @@ PlotPicture smithChartPicture(const Session& session);
 std::string plotCsvText(const Session& session, const std::string& tag);
 
 // The pattern of each chosen model (both always run when both are chosen), then the linear plot
-// (graph style 2) or the polar plot. The design's gain is 0 afterwards, whatever happened; the
-// main window is not refreshed.
+// (graph style 2 or the modern rectangular style) or the polar plot. The design's gain is 0
+// afterwards, whatever happened; the main window is not refreshed.
 void calculatePattern(Session& session);
 
 // The sweep of each chosen model over one band (asked once), then the sweep plot.

@@ -87,7 +87,7 @@ ProgramOptions parseOptionsFile(std::string_view text) {
     readChoice(reader, o.patternCalcModel, {0, 1, 2, 3, 4});
     readChoice(reader, o.sweepCalcModel, {0, 1, 2, 3, 4});
     readChoice(reader, o.autoCalcModel, {0, 1, 3});
-    readChoice(reader, o.graphStyle, {0, 1, 2});
+    readChoice(reader, o.graphStyle, {0, 1, 2, kModernPolarStyle, kModernRectangularStyle});
     readBoolean(reader, o.showMinus3dBLine);
     readChoice(reader, o.patternPlanes, {0, 1, 2});
     readChoice(reader, o.gainInDbi, {0, 1});

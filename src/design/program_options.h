@@ -26,7 +26,9 @@ struct ProgramOptions {
     int16_t patternCalcModel = 0;
     int16_t sweepCalcModel = 0;
     int16_t autoCalcModel = 0;
-    int16_t graphStyle = 0;  // 0 polar log, 1 polar linear, 2 linear-linear
+    // 0 polar log, 1 polar linear, 2 linear-linear; the modern style (values no older choice
+    // used, so an options file of any older choice stays as it was): 3 polar, 4 rectangular.
+    int16_t graphStyle = 0;
     bool showMinus3dBLine = true;
     int16_t patternPlanes = 0;  // 0 E, 1 H, 2 both
     int16_t gainInDbi = 0;      // 0 dBd, 1 dBi
@@ -34,6 +36,20 @@ struct ProgramOptions {
 
     bool operator==(const ProgramOptions&) const = default;
 };
+
+inline constexpr int16_t kModernPolarStyle = 3;
+inline constexpr int16_t kModernRectangularStyle = 4;
+
+// True when the options' graph style is the modern one, which every plot then takes.
+constexpr bool modernStyle(const ProgramOptions& options) {
+    return options.graphStyle == kModernPolarStyle || options.graphStyle == kModernRectangularStyle;
+}
+
+// True when the pattern is drawn against the angle (the linear-linear or modern rectangular
+// plot) rather than round.
+constexpr bool rectangularPattern(const ProgramOptions& options) {
+    return options.graphStyle == 2 || options.graphStyle == kModernRectangularStyle;
+}
 
 // A gain computed in the unit fromDbi names (0 dBd, 1 dBi) given in the unit toDbi names.
 float gainInUnit(float gain, int16_t fromDbi, int16_t toDbi);

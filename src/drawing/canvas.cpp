@@ -21,6 +21,20 @@ int letterPixelHeight(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0 * 1.3));
 }
 
+Rgb colourOf(int index, bool darkGround) {
+    if (index >= 0 && index < kModernColourBase) return kPalette[static_cast<size_t>(index)];
+    if (index >= kModernColourBase && index < kColourCount) {
+        const GroundShades& shades = kModernColours[static_cast<size_t>(index - kModernColourBase)];
+        return darkGround ? shades.dark : shades.light;
+    }
+    if (isRgbColour(index)) {
+        const int rgb = index - kRgbColourBase;
+        return Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>((rgb >> 8) & 255),
+                   static_cast<uint8_t>(rgb & 255)};
+    }
+    return kPalette[0];
+}
+
 Canvas::Canvas(double logicalWidth, double logicalHeight, int pixelWidth, int pixelHeight)
     : logicalWidth_(logicalWidth),
       logicalHeight_(logicalHeight),
@@ -40,20 +54,8 @@ void Canvas::clear() {
     cursorY_ = 0;
 }
 
-Rgb colourRgb(int colour) {
-    if (isRgbColour(colour)) {
-        const int rgb = colour - kRgbColourBase;
-        return Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>((rgb >> 8) & 255),
-                   static_cast<uint8_t>(rgb & 255)};
-    }
-    if (colour < 0 || colour >= static_cast<int>(kPalette.size())) return Rgb{};
-    return kPalette[static_cast<size_t>(colour)];
-}
-
-void Canvas::setColour(int paletteIndex) {
-    colour_ = isRgbColour(paletteIndex)
-                  ? paletteIndex
-                  : std::clamp(paletteIndex, 0, static_cast<int>(kPalette.size()) - 1);
+void Canvas::setColour(int colourIndex) {
+    colour_ = isRgbColour(colourIndex) ? colourIndex : std::clamp(colourIndex, 0, kColourCount - 1);
 }
 
 void Canvas::setPen(PenStyle pen) {

@@ -58,6 +58,47 @@ enum PaletteColour : int {
     kWhite = 15,
 };
 
+// The colours of the modern plots, numbered on after the palette's 16. Each has a shade for a
+// light ground (the picture files, print, a light desktop) and one for a dark ground (the Plot
+// window on a dark desktop); the traces' shades are the colour-blind-safe set of Okabe and Ito
+// ("Color Universal Design", 2008), lightened for the dark ground.
+struct GroundShades {
+    Rgb light;
+    Rgb dark;
+};
+inline constexpr int kModernColourBase = 16;
+inline constexpr std::array<GroundShades, 12> kModernColours{{
+    {{32, 33, 36}, {232, 234, 237}},     // ink: texts, axes
+    {{95, 99, 104}, {170, 174, 180}},    // faint ink: units, notes
+    {{200, 203, 208}, {84, 88, 94}},     // grid
+    {{228, 230, 233}, {56, 59, 64}},     // minor grid
+    {{255, 255, 255}, {32, 33, 36}},     // ground: the boxes behind marker texts
+    {{0, 114, 178}, {86, 180, 233}},     // first trace: blue
+    {{213, 94, 0}, {255, 140, 66}},      // second trace: vermilion
+    {{0, 158, 115}, {64, 214, 160}},     // third trace: bluish green
+    {{204, 121, 167}, {230, 160, 200}},  // fourth trace: reddish purple
+    {{230, 159, 0}, {245, 190, 60}},     // accent: -3 dB ring, VSWR 2
+    {{86, 180, 233}, {120, 200, 240}},   // second accent: VSWR 1.5
+    {{200, 0, 60}, {255, 90, 120}},      // the pinned marker
+}};
+enum ModernColour : int {
+    kModernInk = kModernColourBase,
+    kModernFaintInk,
+    kModernGrid,
+    kModernMinorGrid,
+    kModernGround,
+    kModernFirstTrace,
+    kModernAccent = kModernFirstTrace + 4,
+    kModernSecondAccent,
+    kModernMarker,
+};
+inline constexpr int kModernTraceColours = 4;
+inline constexpr int kColourCount = kModernColourBase + static_cast<int>(kModernColours.size());
+
+// The colour of an index of the palette (0 to 15, the same on either ground) or of the modern
+// colours (16 on), on a light or a dark ground, or of an rgbColour (the same on either ground);
+// an index out of range is black.
+Rgb colourOf(int index, bool darkGround);
 // A colour outside the palette (the shades of a surface), red, green and blue from 0 to 255, as
 // a colour index above the palette's.
 inline constexpr int kRgbColourBase = 1 << 24;
@@ -67,8 +108,6 @@ constexpr int rgbColour(int red, int green, int blue) {
 constexpr bool isRgbColour(int colour) {
     return colour >= kRgbColourBase && colour <= rgbColour(255, 255, 255);
 }
-// The red, green and blue of a palette index or an rgbColour (black for anything else).
-Rgb colourRgb(int colour);
 
 enum class PenStyle { Solid, Dotted };
 
@@ -93,7 +132,8 @@ struct CanvasOperation {
     double y3 = 0;
     double startDegrees = 0;
     double endDegrees = 0;
-    int colour = 0;  // palette index 0 to 15, or an rgbColour
+    int colour = 0;  // palette index 0 to 15, a modern colour (16 to kColourCount - 1), or an
+                     // rgbColour
     PenStyle pen = PenStyle::Solid;
     double fontPoints = 8;
     std::string text;  // in the system's encoding, as every text shown (design/text_encoding.h)
@@ -114,7 +154,7 @@ class Canvas {
 
     // Removes every operation; colour 0, solid pen, font 8 point and the cursor at (0, 0).
     void clear();
-    void setColour(int paletteIndex);  // the fore colour of what follows
+    void setColour(int colourIndex);  // the fore colour of what follows (colourOf)
     int colour() const { return colour_; }
     void setPen(PenStyle pen);
     PenStyle pen() const { return pen_; }

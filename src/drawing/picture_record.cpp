@@ -120,8 +120,7 @@ std::optional<CanvasOperation> readOperation(RecordReader& reader) {
     auto textBytes = reader.whole(v[12], 0, kMaxTextBytes, "a text length");
     if (reader.failed()) return std::nullopt;
     if (!(*font > 0 && *font <= kMaxFontPoints)) return reader.fail("a font size is out of range");
-    if (*colour >= static_cast<long long>(kPalette.size()) &&
-        !isRgbColour(static_cast<int>(*colour)))
+    if (*colour >= kColourCount && !isRgbColour(static_cast<int>(*colour)))
         return reader.fail("a colour is out of range");
     auto text = reader.bytes(static_cast<size_t>(*textBytes), "a text");
     if (!text) return std::nullopt;

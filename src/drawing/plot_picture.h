@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drawing/canvas.h"
 
@@ -27,11 +28,52 @@ struct PlotScale {
     float referenceOhms = 50;  // Smith: the impedance the chart is normalised to
 };
 
+// What the live read-out of a modern plot reads: each frame of the picture, what its points stand
+// for, and the traces drawn in it. The document's plots leave it empty.
+struct ReadoutTrace {
+    std::string name;            // "Classic", "NEC 2, E plane", ...
+    std::vector<double> x;       // rising: degrees from forward, or MHz
+    std::vector<double> values;  // in the frame's unit; NaN where the trace has no value
+};
+enum class ReadoutKind {
+    Cartesian,  // x from xFrom at left to xTo at right, the value from yFrom at bottom to yTo at
+                // top
+    Polar,      // the angle from straight up either way round; the level from yFrom at the centre
+                // to yTo at the rim (linear in dB)
+    Smith,      // the reflection coefficient, the rim at magnitude 1; yFrom the reference in ohms
+};
+struct ReadoutFrame {
+    ReadoutKind kind = ReadoutKind::Cartesian;
+    // The plot area; Polar and Smith: the square around the rim.
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    double xFrom = 0;
+    double xTo = 0;
+    double yFrom = 0;
+    double yTo = 0;
+    std::string quantity;  // "gain", "level", ...
+    std::string unit;      // "dBd", "dB", "ohm", "" for a ratio
+    std::string xUnit;     // "MHz", "deg"
+    int decimals = 1;      // of the values read
+    std::vector<ReadoutTrace> traces;
+};
+struct PlotReadout {
+    std::vector<ReadoutFrame> frames;
+};
+
 struct PlotPicture {
     Canvas canvas = Canvas::plotPicture();
     std::string caption = "Pattern Plot";
     std::string tag;
     PlotScale scale;
+    PlotReadout readout;  // a modern plot's; empty for the document's plots
 };
+
+// True for a picture of the modern style: one with frames for the live read-out.
+inline bool isModern(const PlotPicture& plot) {
+    return !plot.readout.frames.empty();
+}
 
 }  // namespace quelmar

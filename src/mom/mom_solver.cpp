@@ -189,6 +189,15 @@ MomWorkspace::~MomWorkspace() = default;
 MomWorkspace::MomWorkspace(MomWorkspace&&) noexcept = default;
 MomWorkspace& MomWorkspace::operator=(MomWorkspace&&) noexcept = default;
 
+int momModesOfDesign(const DesignRecord& design, const MomSettings& settings) {
+    int modes = 0;
+    for (int i = 1; i <= design.elementCount && i <= kMaxElements; ++i) {
+        modes =
+            std::max(modes, momModesFor(design.elementLength[i], design.frequencyMHz, settings));
+    }
+    return modes;
+}
+
 MomSettings momSettingsOf(const ProgramOptions& options) {
     MomSettings settings;
     if (options.conductivity > 0) settings.conductivity = options.conductivity;

@@ -56,6 +56,10 @@ MomSettings momSettingsOf(const ProgramOptions& options);
 // 0 when the element is too long for the model at that frequency (see solveMomAt).
 int momModesFor(double lengthMetres, double frequencyMHz, const MomSettings& settings);
 
+// The modes per element the model puts on the design's longest element at its own frequency, as
+// the design's results name them (lastSegments).
+int momModesOfDesign(const DesignRecord& design, const MomSettings& settings);
+
 // The current on one element: its values at the ends of the model's subsegments on one half,
 // from the centre (position 0) to the tip (position L/2, where the current is 0). The current is
 // even about the centre; between two points it is the sinusoid through their values.

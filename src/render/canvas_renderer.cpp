@@ -26,6 +26,7 @@ struct Mapping {
     double scaleX = 1;
     double scaleY = 1;
     double pixel = 1;
+    bool darkGround = false;
 
     QPointF point(double x, double y) const { return {originX + x * scaleX, originY + y * scaleY}; }
 };
@@ -41,15 +42,21 @@ Mapping mappingFor(const Canvas& canvas, const QRectF& area) {
     return m;
 }
 
-QColor paletteColour(int index) {
-    const Rgb rgb = colourRgb(index);
+QColor colourFor(int index, const Mapping& m) {
+    const Rgb rgb = colourOf(index, m.darkGround);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The colour of the ground the picture is painted on.
+QColor groundColour(Ground ground) {
+    const Rgb rgb = colourOf(kModernGround, ground == Ground::Dark);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 QPen penFor(const CanvasOperation& op, const Mapping& m) {
     // One picture pixel wide, never thinner than a device pixel; not cosmetic, so that a
     // printer's fine resolution draws the same line.
-    QPen pen(paletteColour(op.colour), std::max(1.0, m.pixel));
+    QPen pen(colourFor(op.colour, m), std::max(1.0, m.pixel));
     if (op.pen == PenStyle::Dotted) {
         pen.setStyle(Qt::CustomDashLine);
         pen.setDashPattern({1, 2});
@@ -105,7 +112,7 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
             const double size = std::max(1.0, m.pixel);
             const QPointF centre = m.point(op.x1, op.y1);
             painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size),
-                             paletteColour(op.colour));
+                             colourFor(op.colour, m));
             break;
         }
         case Kind::Ellipse:
@@ -132,10 +139,10 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
         case Kind::Triangle: {
             // Outlined in its own colour, thinly, so that the triangles of a surface meet
             // without seams.
-            QPen pen(paletteColour(op.colour), 0.5 * m.pixel);
+            QPen pen(colourFor(op.colour, m), 0.5 * m.pixel);
             pen.setJoinStyle(Qt::RoundJoin);
             painter.setPen(pen);
-            painter.setBrush(paletteColour(op.colour));
+            painter.setBrush(colourFor(op.colour, m));
             const QPointF corners[] = {m.point(op.x1, op.y1), m.point(op.x2, op.y2),
                                        m.point(op.x3, op.y3)};
             painter.drawPolygon(corners, 3);
@@ -143,7 +150,7 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
         }
         case Kind::FilledBox: {
             painter.setPen(penFor(op, m));
-            painter.setBrush(paletteColour(op.colour));
+            painter.setBrush(colourFor(op.colour, m));
             painter.drawRect(QRectF(m.point(op.x1, op.y1), m.point(op.x2, op.y2)).normalized());
             painter.setBrush(Qt::NoBrush);
             break;
@@ -151,7 +158,7 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
         case Kind::Text: {
             const Fonts::Sized& sized = fonts.at(op.fontPoints);
             painter.setFont(sized.font);
-            painter.setPen(paletteColour(op.colour));
+            painter.setPen(colourFor(op.colour, m));
             // The text's letters sit in the middle of their cell, top-left at the cursor.
             const double cell = letterPixelHeight(op.fontPoints) * m.pixel;
             const QPointF topLeft = m.point(op.x1, op.y1);
@@ -176,18 +183,40 @@ QRectF fittedRect(const Canvas& canvas, const QRectF& area) {
                   area.top() + (area.height() - height) / 2, width, height);
 }
 
-void paintCanvas(QPainter& painter, const Canvas& canvas, const QRectF& area) {
-    const Mapping m = mappingFor(canvas, area);
+void paintCanvas(QPainter& painter, const Canvas& canvas, const QRectF& area, Ground ground) {
+    Mapping m = mappingFor(canvas, area);
+    m.darkGround = ground == Ground::Dark;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF picture = fittedRect(canvas, area);
-    painter.fillRect(picture, Qt::white);
+    painter.fillRect(picture, groundColour(ground));
     painter.setClipRect(picture);
     Fonts fonts(painter.device(), m.pixel);
     for (const CanvasOperation& op : canvas.operations())
         paintOperation(painter, op, m, fonts);
     painter.restore();
+}
+
+std::vector<QRectF> paintedTextBoxes(const Canvas& canvas, const QPaintDevice* device,
+                                     const QRectF& area) {
+    const Mapping m = mappingFor(canvas, area);
+    Fonts fonts(device, m.pixel);
+    std::vector<QRectF> boxes;
+    for (const CanvasOperation& op : canvas.operations()) {
+        if (op.kind != CanvasOperation::Kind::Text || op.text.empty()) continue;
+        const Fonts::Sized& sized = fonts.at(op.fontPoints);
+        const QFontMetricsF metrics(sized.font, device);
+        const QString text =
+            QString::fromUtf8(op.text.data(), static_cast<qsizetype>(op.text.size()));
+        // As paintOperation places it: the letters in the middle of their cell.
+        const double cell = letterPixelHeight(op.fontPoints) * m.pixel;
+        const QPointF topLeft = m.point(op.x1, op.y1);
+        const double top = topLeft.y() + (cell - sized.ascent - sized.descent) / 2;
+        boxes.emplace_back(topLeft.x(), top, metrics.horizontalAdvance(text),
+                           sized.ascent + sized.descent);
+    }
+    return boxes;
 }
 
 QPointF logicalPoint(const Canvas& canvas, const QRectF& area, const QPointF& devicePoint) {

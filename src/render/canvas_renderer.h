@@ -8,8 +8,10 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <vector>
 
 class QPainter;
+class QPaintDevice;
 
 namespace quelmar {
 class Canvas;
@@ -21,8 +23,20 @@ namespace quelmar::render {
 // centred.
 QRectF fittedRect(const Canvas& canvas, const QRectF& area);
 
-// Paints the recording, on white, into the fitted part of the area (device coordinates).
-void paintCanvas(QPainter& painter, const Canvas& canvas, const QRectF& area);
+// The ground a picture is painted on: white (the picture files, print, the clipboard, and every
+// plot of the document's styles), or dark, for a modern plot in a window of a dark desktop theme
+// (the modern colours then take their dark shades; drawing/canvas.h).
+enum class Ground { Light, Dark };
+
+// Paints the recording on its ground into the fitted part of the area (device coordinates).
+void paintCanvas(QPainter& painter, const Canvas& canvas, const QRectF& area,
+                 Ground ground = Ground::Light);
+
+// Where the texts of the recording land when painted into the area on the device, one box per
+// text that is not empty, each as wide as the font's own advance of its letters and as high as
+// the font's ascent and descent: what a reader sees, not the recorded letter cells.
+std::vector<QRectF> paintedTextBoxes(const Canvas& canvas, const QPaintDevice* device,
+                                     const QRectF& area);
 
 // The logical coordinates of a device point of a picture painted into area.
 QPointF logicalPoint(const Canvas& canvas, const QRectF& area, const QPointF& devicePoint);

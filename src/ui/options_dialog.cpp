@@ -200,9 +200,11 @@ QWidget* OptionsDialog::plotsPage() {
     auto* layout = new QVBoxLayout(page);
     QGroupBox* graph =
         optionFrame("Radiation Pattern Graph", OptionGroup::GraphStyle, "GraphOption",
-                    {"Polar Log dB (Classic/ARRL)", "Polar Linear dB", "Linear Linear dB"});
+                    {"Polar Log dB (Classic/ARRL)", "Polar Linear dB", "Linear Linear dB",
+                     "Modern Polar", "Modern Rectangular"});
+    // Below the style buttons, the document's and the modern ones.
     static_cast<QBoxLayout*>(graph->layout())
-        ->insertWidget(3, checkBox("Show -3dB Line", OptionCheck::ShowMinus3dB, "Show3DBOption"));
+        ->addWidget(checkBox("Show -3dB Line", OptionCheck::ShowMinus3dB, "Show3DBOption"));
     layout->addWidget(graph);
     layout->addWidget(optionFrame("E or H Plane", OptionGroup::Planes, "EorHOption",
                                   {"E Plane Only", "H Plane Only", "Both"}));

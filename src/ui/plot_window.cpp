@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "analysis/modern_plots.h"
 #include "analysis/plot_export.h"
 #include "analysis/response_plots.h"
 #include "analysis/smith_chart.h"
@@ -41,10 +43,16 @@ QSize PlotArea::sizeHint() const {
     return {twips(9135), twips(6135)};
 }
 
+void PlotArea::setDarkGround(bool dark) {
+    darkGround_ = dark;
+    update();
+}
+
 void PlotArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    render::paintCanvas(painter, canvas_, QRectF(rect()));
+    render::paintCanvas(painter, canvas_, QRectF(rect()),
+                        darkGround_ ? render::Ground::Dark : render::Ground::Light);
 }
 
 void PlotArea::mousePressEvent(QMouseEvent* event) {
@@ -53,11 +61,34 @@ void PlotArea::mousePressEvent(QMouseEvent* event) {
     emit pressed(render::logicalPoint(canvas_, area, event->position()));
 }
 
+void PlotArea::mouseMoveEvent(QMouseEvent* event) {
+    const QRectF area(rect());
+    if (!render::fittedRect(canvas_, area).contains(event->position())) {
+        emit left();
+        return;
+    }
+    emit moved(render::logicalPoint(canvas_, area, event->position()));
+}
+
+void PlotArea::leaveEvent(QEvent*) {
+    emit left();
+}
+
+namespace {
+
+// True when the desktop theme is dark: its window colour darker than middle grey.
+bool darkTheme(const QWidget* widget) {
+    return widget->palette().color(QPalette::Window).lightness() < 128;
+}
+
+}  // namespace
+
 PlotWindow::PlotWindow(Session& session, PlotPicture plot, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowMaximizeButtonHint),
       session_(session),
-      plot_(std::move(plot)) {
+      plot_(plot),
+      unmarked_(std::move(plot)) {
     setObjectName("Plot");
     setWindowTitle(toQt(plot_.caption));
     setSizeGripEnabled(true);
@@ -98,11 +129,28 @@ PlotWindow::PlotWindow(Session& session, PlotPicture plot, QWidget* owner)
     }
 
     picture_ = new PlotArea(plot_.canvas, this);
-    connect(picture_, &PlotArea::pressed, this, &PlotWindow::showClickReadout);
+    connect(picture_, &PlotArea::pressed, this, [this](QPointF logical) {
+        if (isModern(unmarked_)) {
+            pinMarkerAt(logical);
+        } else {
+            showClickReadout(logical);
+        }
+    });
+    connect(picture_, &PlotArea::moved, this, &PlotWindow::showLiveReadout);
+    connect(picture_, &PlotArea::left, this, [this] {
+        if (statusLine_) statusLine_->clearMessage();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(bar);
     layout->addWidget(picture_);
+    // The status line of the live read-out, for the modern plots (the Smith chart of a sweep
+    // can become one: it follows the plot's style).
+    statusLine_ = new QStatusBar(this);
+    statusLine_->setObjectName("plotstatus");
+    statusLine_->setSizeGripEnabled(false);
+    layout->addWidget(statusLine_);
+    showPlot(unmarked_);
     // Where it stood last, or at its first size in the middle of the screen; within the screen
     // either way.
     const QRect area = availableArea(owner ? owner->window() : nullptr)
@@ -131,9 +179,44 @@ void PlotWindow::done(int result) {
 }
 
 void PlotWindow::showSweepView(bool smith) {
-    plot_ = smith ? smithChartPicture(session_) : sweepPlotPicture(session_);
+    marker_.reset();
+    showPlot(smith ? smithChartPicture(session_) : sweepPlotPicture(session_));
     setWindowTitle(toQt(plot_.caption));
+}
+
+void PlotWindow::showPlot(PlotPicture plot) {
+    unmarked_ = std::move(plot);
+    const bool modern = isModern(unmarked_);
+    statusLine_->setVisible(modern);
+    statusLine_->clearMessage();
+    picture_->setMouseTracking(modern);
+    picture_->setDarkGround(modern && darkTheme(this));
+    drawMarker();
+}
+
+void PlotWindow::drawMarker() {
+    plot_ = unmarked_;
+    if (marker_) pinMarker(plot_.canvas, plot_.readout, marker_->x(), marker_->y());
     picture_->update();
+}
+
+void PlotWindow::showLiveReadout(QPointF logical) {
+    if (!isModern(unmarked_)) return;
+    const auto text = modernReadout(unmarked_.readout, logical.x(), logical.y());
+    if (text) {
+        statusLine_->showMessage(toQt(*text));
+    } else {
+        statusLine_->clearMessage();
+    }
+}
+
+void PlotWindow::pinMarkerAt(QPointF logical) {
+    if (modernReadout(unmarked_.readout, logical.x(), logical.y())) {
+        marker_ = logical;
+    } else {
+        marker_.reset();
+    }
+    drawMarker();
 }
 
 void PlotWindow::exportToCsv() {

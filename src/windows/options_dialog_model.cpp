@@ -98,6 +98,7 @@ std::vector<int16_t> optionButtonValues(OptionGroup group) {
         case OptionGroup::SweepModel:
             return {0, 1, kClassicAndNecChoice, kMomChoice, kMomAndNecChoice};
         case OptionGroup::GraphStyle:
+            return {0, 1, 2, kModernPolarStyle, kModernRectangularStyle};
         case OptionGroup::Planes:
             return {0, 1, 2};
         case OptionGroup::BoomCorrection:

@@ -48,7 +48,7 @@ enum class OptionCheck {
 // The value each option button of a group stands for, in the order of its buttons: its index,
 // except for the models' Fast MoM buttons, which stand for 3, and "Fast MoM + NEC 2" for 4
 // (values no older choice used, so an options file of any Classic, NEC 2 or Both choice stays as
-// it was).
+// it was), and the graph style's two modern buttons, which stand for 3 and 4 the same way.
 std::vector<int16_t> optionButtonValues(OptionGroup group);
 
 // The captions of the model groups' buttons (BasicModel, PatternModel, SweepModel, AutoModel).

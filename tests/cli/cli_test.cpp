@@ -280,6 +280,52 @@ TEST_F(Cli, PlotFilesAsThePlotWindowWritesThem) {
     EXPECT_EQ(pngSize(readFileText(overallPng)), (std::pair<unsigned, unsigned>{1218, 818}));
 }
 
+// --style modern on pattern, sweep and overall: the modern pictures, their texts as text with
+// units, the model named, the CSV the same as the document style's; a style that does not exist
+// is a usage error.
+TEST_F(Cli, ModernStylePictures) {
+    const std::string path = design("three.yag", 3);
+    const struct {
+        std::string arguments;
+        std::vector<std::string> texts;
+    } runs[] = {
+        {"pattern '" + path + "' --style modern",
+         {">0 dB</text>", ">-10 dB</text>", ">Classic, E plane</text>"}},
+        {"pattern '" + path + "' --style modern-linear",
+         {">Level (dB)</text>", ">Classic, H plane</text>"}},
+        {"sweep '" + path + "' --from 290 --to 310 --style modern",
+         {">Gain (dBd)</text>", ">Input reactance (ohm)</text>", ">Frequency (MHz)</text>",
+          ">Classic</text>"}},
+        {"overall '" + path + "' --from 290 --to 310 --line-impedance 50 --style modern",
+         {">VSWR</text>", ">Matched gain (dBd)</text>", ">Classic</text>"}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.arguments);
+        const std::string svg = dir.file("modern.svg");
+        const std::string png = dir.file("modern.png");
+        CliRun done = run(r.arguments + " --svg '" + svg + "' --png '" + png + "'");
+        EXPECT_EQ(done.exitCode, 0) << done.err;
+        const std::string picture = readFileText(svg);
+        for (const std::string& text : r.texts)
+            EXPECT_NE(picture.find(text), std::string::npos) << text;
+        EXPECT_EQ(pngSize(readFileText(png)), (std::pair<unsigned, unsigned>{1600, 1040}));
+    }
+    const std::string smith = dir.file("smith.svg");
+    EXPECT_EQ(
+        run("sweep '" + path + "' --from 290 --to 310 --style modern --smith-svg '" + smith + "'")
+            .exitCode,
+        0);
+    EXPECT_NE(readFileText(smith).find(">+j50</text>"), std::string::npos);
+
+    for (const std::string& command :
+         {"pattern '" + path + "'", "sweep '" + path + "' --from 290 --to 310",
+          "overall '" + path + "' --from 290 --to 310"}) {
+        CliRun bad = run(command + " --style fancy");
+        EXPECT_EQ(bad.exitCode, 2) << command;
+        EXPECT_NE(bad.err.find("--style needs"), std::string::npos) << bad.err;
+    }
+}
+
 TEST_F(Cli, OptimisesAsTheDesktopProgramDoes) {
     // The same searches in this process give the figures the front end must print.
     auto search = [](OptimiseRequest request, DesignRecord design) {
@@ -355,7 +401,7 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"overall x.yag --from 1 --to 2 --line-impedance 0", 2,
          "quelmar-cli: --line-impedance needs ohms above 0"},
         {"pattern x.yag --style round", 2,
-         "quelmar-cli: --style needs polar-log, polar-linear or linear"},
+         "quelmar-cli: --style needs polar-log, polar-linear, linear, modern or modern-linear"},
         {"sweep x.yag --from 1 --to 2 --csv", 2, "quelmar-cli: --csv needs a file name"},
         {"optimise x.yag", 2, "quelmar-cli: optimise needs gain, fb, pattern or resonate, not"},
         {"optimise gain", 2, "quelmar-cli: optimise needs a design file"},

@@ -44,6 +44,24 @@ TEST(ProgramOptions, RoundTripOfEveryField) {
     EXPECT_EQ(optionsFileText(parseOptionsFile(text)), text);
 }
 
+// The modern style is stored in the graph style's own field, as values no older choice used: a
+// file of every older choice is what it was, and the modern ones read back.
+TEST(ProgramOptions, ModernStylesAreNewValuesOfTheGraphStyle) {
+    for (int16_t style : {kModernPolarStyle, kModernRectangularStyle}) {
+        ProgramOptions o;
+        o.graphStyle = style;
+        const std::string text = optionsFileText(o);
+        EXPECT_EQ(parseOptionsFile(text).graphStyle, style);
+        EXPECT_TRUE(modernStyle(parseOptionsFile(text)));
+        EXPECT_EQ(rectangularPattern(o), style == kModernRectangularStyle);
+    }
+    for (int16_t style : {0, 1, 2}) {
+        ProgramOptions o;
+        o.graphStyle = style;
+        EXPECT_FALSE(modernStyle(o));
+    }
+}
+
 TEST(ProgramOptions, DamagedFieldsTakeTheirDefaults) {
     ProgramOptions defaults;
     // Too short: the fields present are read, the rest are defaults.

@@ -40,7 +40,7 @@ TEST(Canvas, PlacesTextByRowAndColumnOfTheLetterAtTheCurrentSize) {
 
 TEST(Canvas, RecordsShapesWithTheirPenAndColour) {
     Canvas canvas = Canvas::plotPicture();
-    canvas.setColour(99);  // out of the palette: the nearest index
+    canvas.setColour(99);  // out of the palette and the modern colours: the nearest index
     canvas.setPen(PenStyle::Dotted);
     canvas.ellipse(160, 200, 100, 93.75);
     canvas.setColour(2);
@@ -50,7 +50,7 @@ TEST(Canvas, RecordsShapesWithTheirPenAndColour) {
     const auto& ops = canvas.operations();
     ASSERT_EQ(ops.size(), 3u);
     EXPECT_EQ(ops[0].kind, CanvasOperation::Kind::Ellipse);
-    EXPECT_EQ(ops[0].colour, 15);
+    EXPECT_EQ(ops[0].colour, kColourCount - 1);
     EXPECT_EQ(ops[0].pen, PenStyle::Dotted);
     EXPECT_DOUBLE_EQ(ops[0].y2, 93.75);
     EXPECT_EQ(ops[1].kind, CanvasOperation::Kind::Line);

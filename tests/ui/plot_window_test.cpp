@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QtTest>
 
+#include "analysis/modern_plots.h"
 #include "analysis/pattern_plots.h"
 #include "analysis/plot_export.h"
 #include "analysis/response_plots.h"
@@ -186,6 +188,74 @@ class PlotWindowTest : public QObject {
         QVERIFY(forward.captured(2).toDouble() > -0.2);
 
         QVERIFY(seen.openAfterEscape);
+    }
+
+    // A modern plot: the pointer's reading in the status line as the mouse moves, a click pins a
+    // marker that Save Picture keeps, a click off the plot takes it away; a document plot has
+    // no status line.
+    void modernPlotReadsOutAndPinsAMarker() {
+        testing::TempDir dir;
+        QtUserInterface ui;
+        Session session{ui};
+        ui.setSession(&session);
+        session.appDir = dir.path();
+        session.design = testing::threeElementCheck();
+        session.options.graphStyle = kModernRectangularStyle;
+        session.options.patternPlanes = 2;
+        for (int j = 0; j < kPatternDirections; ++j) {
+            session.patterns.of(ModelKind::Classic).e[j] = 60.0f - 0.2f * j;
+            session.patterns.of(ModelKind::Classic).h[j] = 60.0f - 0.1f * j;
+        }
+        const std::string svg = dir.file("marked.svg");
+        struct {
+            bool statusShown = false;
+            QString status;
+            size_t plain = 0;
+            size_t marked = 0;
+            size_t unmarked = 0;
+        } seen;
+        whenModal<PlotWindow>([&](PlotWindow* plot) {
+            plot->show();
+            seen.statusShown = plot->statusLine()->isVisible();
+            const PlotPicture& shown = plot->plot();
+            const ReadoutFrame& frame = shown.readout.frames.front();
+            const QRectF area = render::fittedRect(shown.canvas, QRectF(plot->picture()->rect()));
+            // The middle of the frame: 0 degrees.
+            const QPointF middle(area.x() + area.width() * (frame.left + frame.right) / 2 / 800,
+                                 area.y() + area.height() * (frame.top + frame.bottom) / 2 / 520);
+            QTest::mouseMove(plot->picture(), middle.toPoint());
+            QCoreApplication::processEvents();
+            seen.status = plot->statusLine()->currentMessage();
+            seen.plain = plot->plot().canvas.operations().size();
+            QTest::mouseClick(plot->picture(), Qt::LeftButton, {}, middle.toPoint());
+            seen.marked = plot->plot().canvas.operations().size();
+            answerFileDialog(svg);
+            plot->findChild<QAction*>("savepicturemenu")->trigger();
+            QTest::mouseClick(plot->picture(), Qt::LeftButton, {},
+                              area.topLeft().toPoint() + QPoint(2, 2));
+            seen.unmarked = plot->plot().canvas.operations().size();
+            plot->findChild<QAction*>("plotexit")->trigger();
+        });
+        drawLinearPlot(session);
+
+        QVERIFY(seen.statusShown);
+        QVERIFY2(seen.status.contains(QRegularExpression(
+                     "^-?0\\.\\d deg: level -?\\d+\\.\\d dB  \\|  Classic E -?0\\.\\d dB")),
+                 qPrintable(seen.status));
+        QVERIFY(seen.marked > seen.plain);
+        QCOMPARE(seen.unmarked, seen.plain);
+        const QString svgText = QString::fromStdString(testing::readFileText(svg));
+        QVERIFY(svgText.contains(QRegularExpression(">\\s*Classic H -?\\d+\\.\\d dB\\s*</text>")));
+
+        bool documentStatus = true;
+        session.options.graphStyle = 0;
+        whenModal<PlotWindow>([&](PlotWindow* plot) {
+            plot->show();
+            documentStatus = plot->statusLine()->isVisible();
+            plot->findChild<QAction*>("plotexit")->trigger();
+        });
+        drawPolarPlot(session);
+        QVERIFY(!documentStatus);
     }
 
     // The window opens where it stood last, at the size it had, within the screen.

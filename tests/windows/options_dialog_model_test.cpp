@@ -92,6 +92,12 @@ TEST(OptionsDialogModel, ControlsWriteTheWorkingCopy) {
     EXPECT_EQ(model.working().conductivityName, "Aluminium (3.82E7)");
     EXPECT_EQ(model.working().conductivity, 3.82E7);
     EXPECT_EQ(model.working().necSegments, 33);
+    // The graph style's fourth and fifth buttons: the modern polar and rectangular plots.
+    model.choose(OptionGroup::GraphStyle, 3);
+    EXPECT_EQ(model.working().graphStyle, kModernPolarStyle);
+    model.choose(OptionGroup::GraphStyle, 4);
+    EXPECT_EQ(model.working().graphStyle, kModernRectangularStyle);
+    EXPECT_EQ(model.chosenButton(OptionGroup::GraphStyle), 4);
 }
 
 TEST(OptionsDialogModel, OkWritesTheFileOrSaysItCouldNot) {
