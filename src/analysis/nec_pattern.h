@@ -2,10 +2,9 @@
 #pragma once
 
 #include "analysis/pattern_state.h"
+#include "nec/engine_output.h"
 
 namespace quelmar {
-
-struct EngineRecord;
 
 // The pattern of one engine record of a 241-point cut: each gain as its level relative to the
 // forward gain plus 60, floored at 0. Returns the 3 dB beamwidth, 0 when the level never fell

@@ -10,7 +10,6 @@
 namespace quelmar {
 
 struct Session;
-struct EngineRecord;
 
 inline constexpr const char* kNoClassicPattern =
     "The design radiates nothing forwards, so its pattern cannot be calculated.";

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
-#include "design/number_forms.h"
-#include "design/text_records.h"
+#include <optional>
 
 namespace quelmar {
 
@@ -104,8 +102,8 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
             if (!tag || !r || !x || *tag != sourceTag) {
                 return fail("the solver's impedance row is not as expected");
             }
-            block.record.resistance = *r;
-            block.record.reactance = *x;
+            block.record.zinReal = *r;
+            block.record.zinImag = *x;
             block.impedance = true;
         } else if (efficiencyLine) {
             auto value = tokens(line.substr(line.find('=') + 1));
@@ -150,14 +148,14 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
             return fail("the solver gave " + std::to_string(record.gainsDbi.size()) +
                         " pattern points for " + which + ", not " + std::to_string(points));
         }
-        if (!fitsSingle(record.resistance) || !fitsSingle(record.reactance) ||
+        if (!fitsSingle(record.zinReal) || !fitsSingle(record.zinImag) ||
             !fitsSingle(record.efficiencyPercent)) {
             return fail(
                 "the solver gave a value that is not a number or lies beyond single "
                 "precision for " +
                 which);
         }
-        if (!(record.resistance > 0)) {
+        if (!(record.zinReal > 0)) {
             return fail("the solver gave an input resistance of 0 or below for " + which);
         }
         if (record.efficiencyPercent < 0 || record.efficiencyPercent > kMaxEfficiencyPercent) {
@@ -177,18 +175,6 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
         output.records.push_back(record);
     }
     return output;
-}
-
-std::string engineOutputText(const std::vector<SolverRecord>& records) {
-    std::vector<std::string> lines;
-    for (const SolverRecord& record : records) {
-        std::string line = bareForm(record.resistance) + "," + bareForm(record.reactance) + "," +
-                           bareForm(record.efficiencyPercent);
-        for (double gain : record.gainsDbi)
-            line += "," + bareForm(gain);
-        lines.push_back(std::move(line));
-    }
-    return joinLines(lines);
 }
 
 }  // namespace quelmar

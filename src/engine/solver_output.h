@@ -1,18 +1,13 @@
-// Reading the solver's (nec2c's) printed output, and writing the engine's own output file.
+// Reading the solver's (nec2c's) printed output into the records of the engine's output file.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quelmar {
+#include "nec/engine_output.h"
 
-struct SolverRecord {
-    double resistance = 0;  // ohms, at the source segment
-    double reactance = 0;
-    double efficiencyPercent = 0;
-    std::vector<double> gainsDbi;  // total power gain of every pattern point, in the card's order
-};
+namespace quelmar {
 
 struct SolverOutput {
     std::vector<SolverRecord> records;  // one per frequency, in the solver's order
@@ -25,9 +20,5 @@ struct SolverOutput {
 // 0, the efficiency within 0 to
 // 100 percent, and some power radiated (not every gain at the solver's -999.99 floor).
 SolverOutput readSolverOutput(std::string_view text, int frequencies, int points, int sourceTag);
-
-// The engine's output file: one line per frequency with R, X, the efficiency and the gains,
-// separated by commas, in the bare number form (CR LF line ends).
-std::string engineOutputText(const std::vector<SolverRecord>& records);
 
 }  // namespace quelmar

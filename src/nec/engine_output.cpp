@@ -1,8 +1,21 @@
 #include "nec/engine_output.h"
 
+#include "design/number_forms.h"
 #include "design/text_records.h"
 
 namespace quelmar {
+
+std::string engineOutputText(const std::vector<SolverRecord>& records) {
+    std::vector<std::string> lines;
+    for (const SolverRecord& record : records) {
+        std::string line = bareForm(record.zinReal) + "," + bareForm(record.zinImag) + "," +
+                           bareForm(record.efficiencyPercent);
+        for (double gain : record.gainsDbi)
+            line += "," + bareForm(gain);
+        lines.push_back(std::move(line));
+    }
+    return joinLines(lines);
+}
 
 EngineOutput readEngineOutput(std::string_view text, int frequencies, int points) {
     EngineOutput output;

@@ -1,9 +1,13 @@
-// Reading the engine's output file "sxoutfil.txt": for each frequency of the deck, in increasing
-// frequency, the input resistance and reactance (ohms), the radiation efficiency (percent) and
-// one power gain in dBi per pattern point, as input fields separated by commas or line ends.
+// The engine's output file "sxoutfil.txt", writer and reader side by side: for each frequency of
+// the deck, in increasing frequency, one line with the input resistance and reactance (ohms), the
+// radiation efficiency (percent) and one power gain in dBi per pattern point, separated by commas
+// (CR LF line ends). The engine writes the solver's figures in the bare number form at double
+// precision; the program reads them back as input fields (commas and line ends alike) in single
+// precision, which is the precision of every figure it shows.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +21,22 @@ inline float shownGain(float forwardGainDbi, int16_t gainInDbi) {
     return gainInDbi == 0 ? forwardGainDbi - kDipoleGainDbi : forwardGainDbi;
 }
 
-struct EngineRecord {
-    float zinReal = 0;
-    float zinImag = 0;
-    float efficiencyPercent = 0;
-    std::vector<float> gainsDbi;  // in the order of the pattern card's points
+// One frequency's line of the file, at the precision of the side that holds it.
+template <typename Real>
+struct EngineRecordOf {
+    Real zinReal = 0;  // ohms, at the source
+    Real zinImag = 0;
+    Real efficiencyPercent = 0;
+    std::vector<Real> gainsDbi;  // in the order of the pattern card's points
 };
+
+// As the engine writes it: the solver's figures as it printed them.
+using SolverRecord = EngineRecordOf<double>;
+// As the program reads it.
+using EngineRecord = EngineRecordOf<float>;
+
+// The file's text: one line per record, each figure in the bare number form.
+std::string engineOutputText(const std::vector<SolverRecord>& records);
 
 struct EngineOutput {
     std::vector<EngineRecord> records;  // the last one may be partly read
