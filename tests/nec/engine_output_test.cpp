@@ -11,6 +11,15 @@
 namespace quelmar {
 namespace {
 
+SolverRecord solverRecord(double r, double x, double efficiency, std::vector<double> gains) {
+    SolverRecord record;
+    record.zinReal = r;
+    record.zinImag = x;
+    record.efficiencyPercent = efficiency;
+    record.gainsDbi = std::move(gains);
+    return record;
+}
+
 void expectReadBack(const std::vector<SolverRecord>& written, const EngineOutput& read) {
     ASSERT_TRUE(read.complete);
     ASSERT_EQ(read.records.size(), written.size());
@@ -31,10 +40,10 @@ TEST(EngineOutput, WritesTheSolversFiguresAndReadsThemBack) {
     // impedance, two decimals for the efficiency and the gains, the -999.99 floor, and values
     // whose bare form needs the exponent.
     const std::vector<SolverRecord> records = {
-        {9.9288, -470.11, 100, {1.74, -999.99}},
-        {1234.5, 0.5, 99.66, {-0.01, 12.25}},
-        {2.2879e-5, -4.9846e+12, 0.01, {0, 1e-4}},
-        {9.9876e-4, 8.5911e9, 50.5, {-123.45, 23.08}},
+        solverRecord(9.9288, -470.11, 100, {1.74, -999.99}),
+        solverRecord(1234.5, 0.5, 99.66, {-0.01, 12.25}),
+        solverRecord(2.2879e-5, -4.9846e+12, 0.01, {0, 1e-4}),
+        solverRecord(9.9876e-4, 8.5911e9, 50.5, {-123.45, 23.08}),
     };
     const std::string text = engineOutputText(records);
     const std::string firstLines =
@@ -43,6 +52,29 @@ TEST(EngineOutput, WritesTheSolversFiguresAndReadsThemBack) {
     EngineOutput read = readEngineOutput(text, 4, 2);
     expectReadBack(records, read);
     EXPECT_EQ(read.fieldsRead, 4 * 5);
+}
+
+// An array's further sources and the average gain follow the gains on each line.
+TEST(EngineOutput, CarriesEverySourceAndTheAverageGain) {
+    SolverRecord record = solverRecord(22.879, -498.46, 100, {7.12, -3.5, 1.25});
+    record.moreSources = {{22.857, -471.73}, {30.5, 1.25e-3}};
+    record.averageGain = 0.99949;
+    const std::vector<SolverRecord> records = {record, record};
+    const std::string text = engineOutputText(records);
+    EXPECT_EQ(text.substr(0, text.find('\r')),
+              "22.879,-498.46,100,7.12,-3.5,1.25,22.857,-471.73,30.5,0.00125,0.99949");
+    EngineOutput read = readEngineOutput(text, EngineOutputLayout{2, 3, 3, true});
+    expectReadBack(records, read);
+    for (const EngineRecord& back : read.records) {
+        ASSERT_EQ(back.moreSources.size(), 2u);
+        EXPECT_EQ(back.moreSources[1].real, 30.5f);
+        EXPECT_EQ(back.moreSources[1].imag, static_cast<float>(1.25e-3));
+        EXPECT_EQ(back.averageGain, static_cast<float>(0.99949));
+    }
+    // Without the average gain the line is one field short.
+    const std::string firstLine = text.substr(0, text.find('\r'));
+    EXPECT_FALSE(
+        readEngineOutput(firstLine.substr(0, firstLine.rfind(',')), {1, 3, 3, true}).complete);
 }
 
 TEST(EngineOutput, ReadsFilesAsEarlierEnginesWroteThem) {
