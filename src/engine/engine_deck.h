@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "nec/array_deck.h"
+
 namespace quelmar {
 
 // Bounds that keep one run within the memory and time of a desktop machine; the program's own
 // decks stay far below them (24 elements of 33 segments, 51 frequencies, 241 points).
-inline constexpr int kMaxTotalSegments = 2000;
+inline constexpr int kMaxTotalSegments = kMaxEngineSegments;
 inline constexpr int kMaxFrequencies = 1000;
 inline constexpr int kMaxPatternPoints = 100000;
 // Frequencies x pattern points: the size of the solver's printout (about 100 bytes each).
