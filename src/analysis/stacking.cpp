@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/design_checks.h"
 #include "design/number_forms.h"
 #include "nec/engine_output.h"
 
@@ -54,11 +55,16 @@ bool usesVerticalSpacing(const StackLayout& layout) {
     return layout.arrangement != StackArrangement::Horizontal;
 }
 
-std::optional<std::string> stackLayoutFault(const DesignRecord& design, const StackLayout& layout) {
+std::optional<std::string> stackBaysFault(const StackLayout& layout) {
     if (layout.bays != 2 && layout.bays != 4) return "A stack has 2 or 4 bays.";
     if (layout.arrangement == StackArrangement::Box && layout.bays != 4) {
         return "A 2 x 2 box has 4 bays.";
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> stackSpacingFault(const DesignRecord& design, bool sideBySide,
+                                             double spacing) {
     const double wavelength = wavelengthOf(design.frequencyMHz);
     float longest = 0;
     float thickest = 0;
@@ -69,31 +75,30 @@ std::optional<std::string> stackLayoutFault(const DesignRecord& design, const St
     // Wires of neighbouring bays: their ends (side by side) or their axes (one above the other)
     // must keep the engine's distance.
     const double clearance = kClosestApproachInRadii * thickest;
-    struct Spacing {
-        bool used;
-        double value;
-        const char* name;
-        double least;
-    };
-    const Spacing spacings[] = {
-        {usesHorizontalSpacing(layout), layout.horizontalSpacing, "side-by-side",
-         longest + clearance},
-        {usesVerticalSpacing(layout), layout.verticalSpacing, "vertical", clearance},
-    };
-    for (const Spacing& s : spacings) {
-        if (!s.used) continue;
-        if (!(s.value > 0) || !std::isfinite(s.value)) {
-            return std::string("The ") + s.name + " spacing must be a number greater than 0 m.";
-        }
-        if (s.value > kMaxSpacingWavelengths * wavelength) {
-            return std::string("The ") + s.name + " spacing must be at most 1000 wavelengths (" +
-                   metres(kMaxSpacingWavelengths * wavelength) + ").";
-        }
-        if (s.value <= s.least) {
-            return std::string("At a ") + s.name + " spacing of " + metres(s.value) +
-                   " the elements of neighbouring bays would touch: it must be more than " +
-                   metres(s.least) + ".";
-        }
+    const double least = sideBySide ? longest + clearance : clearance;
+    const std::string name = sideBySide ? "side-by-side" : "vertical";
+    if (!(spacing > 0) || !std::isfinite(spacing)) {
+        return "The " + name + " spacing must be a number greater than 0 m.";
+    }
+    if (spacing > kMaxSpacingWavelengths * wavelength) {
+        return "The " + name + " spacing must be at most 1000 wavelengths (" +
+               metres(kMaxSpacingWavelengths * wavelength) + ").";
+    }
+    if (spacing <= least) {
+        return "At a " + name + " spacing of " + metres(spacing) +
+               " the elements of neighbouring bays would touch: it must be more than " +
+               metres(least) + ".";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> stackLayoutFault(const DesignRecord& design, const StackLayout& layout) {
+    if (auto fault = stackBaysFault(layout)) return fault;
+    if (usesHorizontalSpacing(layout)) {
+        if (auto fault = stackSpacingFault(design, true, layout.horizontalSpacing)) return fault;
+    }
+    if (usesVerticalSpacing(layout)) {
+        if (auto fault = stackSpacingFault(design, false, layout.verticalSpacing)) return fault;
     }
     return std::nullopt;
 }
@@ -130,7 +135,7 @@ PatternCurve principalCut(PatternPlane plane,
     for (int a = 0; a < kCutDirections; ++a) {
         double theta = 0;
         double phi = 0;
-        cutDirection(plane, a, theta, phi);
+        cutDirection(plane, a * kCutStep, theta, phi);
         cut[static_cast<size_t>(a)] = gainDbiAt(theta, phi);
     }
     return cut;
@@ -247,10 +252,10 @@ NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
     if (withCuts) {
         PatternCut e;
         e.phiCount = kCutDirections;
-        e.phiStep = 1;
+        e.phiStep = kCutStep;
         PatternCut h;
         h.thetaCount = kCutDirections;
-        h.thetaStep = -1;  // upwards from the horizon
+        h.thetaStep = -kCutStep;  // upwards from the horizon
         request.cuts.push_back(e);
         request.cuts.push_back(h);
     }
@@ -285,6 +290,135 @@ std::vector<double> stackCurveWavelengths() {
     for (double d = kCurveFirst; d <= kCurveLast + 1e-9; d += kCurveStep)
         points.push_back(d);
     return points;
+}
+
+}  // namespace quelmar
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kSphereStep = 2;
+
+// Gains of one antenna's NEC 2 run for the curve: the single bay's forward gain by NEC 2, which
+// the whole array's gains are taken over.
+std::optional<double> necSingleGain(const DesignRecord& design, const ProgramOptions& options,
+                                    const EngineAccess& engine, std::vector<std::string>& messages,
+                                    bool& stopped) {
+    NecStackRun run = necStack(design, options, {BayPlace{}}, false, engine);
+    stopped = run.stopped;
+    if (!run.stack) {
+        messages = std::move(run.messages);
+        return std::nullopt;
+    }
+    return run.stack->gainDbi;
+}
+
+}  // namespace
+
+StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& options,
+                         const StackRequest& request, const EngineAccess& engine) {
+    StackStudyRun run;
+    auto refuse = [&](std::string message) {
+        run.messages.push_back(std::move(message));
+        return run;
+    };
+    if (auto fault = designInputFault(design)) return refuse(*fault);
+    const StackLayout asked{request.bays, request.arrangement,
+                            request.horizontalSpacing.value_or(0),
+                            request.verticalSpacing.value_or(0)};
+    if (auto fault = stackBaysFault(asked)) return refuse(*fault);
+    if (auto fault = stackSegmentsFault(design, request.bays, options.necSegments)) {
+        return refuse(*fault);
+    }
+    // Spacings given are checked before any model runs.
+    if (request.horizontalSpacing && usesHorizontalSpacing(asked)) {
+        if (auto fault = stackSpacingFault(design, true, *request.horizontalSpacing)) {
+            return refuse(*fault);
+        }
+    }
+    if (request.verticalSpacing && usesVerticalSpacing(asked)) {
+        if (auto fault = stackSpacingFault(design, false, *request.verticalSpacing)) {
+            return refuse(*fault);
+        }
+    }
+
+    SingleAntennaRun single =
+        singleAntennaOver(request.model, design, options, kSphereStep, engine);
+    run.stopped = single.stopped;
+    if (!single.antenna) {
+        run.messages = std::move(single.messages);
+        return run;
+    }
+    StackStudy study;
+    study.request = request;
+    study.single = std::move(*single.antenna);
+    const SpherePattern& pattern = study.single.pattern;
+    const auto optimum = stackOptimum(pattern, design.frequencyMHz, request.arrangement);
+    if (!optimum) return refuse(kNoBeamwidth);
+    study.optimum = *optimum;
+    study.wavelength = wavelengthOf(design.frequencyMHz);
+    study.layout = {request.bays, request.arrangement,
+                    request.horizontalSpacing.value_or(optimum->horizontalSpacing),
+                    request.verticalSpacing.value_or(optimum->verticalSpacing)};
+    if (auto fault = stackLayoutFault(design, study.layout)) return refuse(*fault);
+
+    // What the program adds to the model's own gain (the Classic model's 2.15 dB).
+    const double shown = study.single.forwardGainDbi - pattern.forwardGainDbi();
+    const double k = 2 * kPi / study.wavelength;
+    const MultipliedStack stack(pattern, bayPlaces(study.layout), k);
+    study.multipliedGainDbi = study.single.forwardGainDbi + stack.gainIncreaseDb();
+    auto singleAt = [&](double theta, double phi) {
+        const double gain = pattern.powerGainAt(theta, phi);
+        return gain > 0 ? std::max(10 * std::log10(gain) + shown, kNoPowerDbi) : kNoPowerDbi;
+    };
+    auto stackAt = [&](double theta, double phi) {
+        const double gain = stack.gainDbiAt(theta, phi);
+        return gain <= kNoPowerDbi ? kNoPowerDbi : gain + shown;
+    };
+    study.singleCutE = principalCut(PatternPlane::E, singleAt);
+    study.singleCutH = principalCut(PatternPlane::H, singleAt);
+    study.stackCutE = principalCut(PatternPlane::E, stackAt);
+    study.stackCutH = principalCut(PatternPlane::H, stackAt);
+
+    NecStackRun whole = necStack(design, options, bayPlaces(study.layout), true, engine);
+    run.stopped = whole.stopped;
+    if (!whole.stack) {
+        run.messages = std::move(whole.messages);
+        return run;
+    }
+    study.nec = std::move(*whole.stack);
+
+    if (request.curve) {
+        // The NEC 2 gains over one bay by NEC 2; the model's own single antenna when it is NEC 2.
+        if (request.model == SphereModel::Nec2) {
+            study.necSingleGainDbi = study.single.forwardGainDbi;
+        } else {
+            auto gain = necSingleGain(design, options, engine, run.messages, run.stopped);
+            if (!gain) return run;
+            study.necSingleGainDbi = *gain;
+        }
+        for (double wavelengths : stackCurveWavelengths()) {
+            StackCurvePoint point;
+            point.wavelengths = wavelengths;
+            point.metres = wavelengths * study.wavelength;
+            const StackLayout layout{request.bays, request.arrangement, point.metres, point.metres};
+            if (!stackLayoutFault(design, layout)) {
+                point.multipliedDb =
+                    MultipliedStack(pattern, bayPlaces(layout), k).gainIncreaseDb();
+                NecStackRun at = necStack(design, options, bayPlaces(layout), false, engine);
+                if (at.stopped) {
+                    run.stopped = true;
+                    run.messages = std::move(at.messages);
+                    return run;
+                }
+                if (at.stack) point.necDb = at.stack->gainDbi - study.necSingleGainDbi;
+            }
+            study.curve.push_back(point);
+        }
+    }
+    run.study = std::move(study);
+    return run;
 }
 
 }  // namespace quelmar

@@ -37,6 +37,10 @@ bool usesVerticalSpacing(const StackLayout& layout);
 // wavelengths, bays side by side so close that elements of neighbouring bays would touch (their
 // ends closer than the engine lets two wires come), bays one above the other as close.
 std::optional<std::string> stackLayoutFault(const DesignRecord& design, const StackLayout& layout);
+// The same for the bays alone, and for one spacing (side by side, or one above the other).
+std::optional<std::string> stackBaysFault(const StackLayout& layout);
+std::optional<std::string> stackSpacingFault(const DesignRecord& design, bool sideBySide,
+                                             double spacing);
 
 // Where the bays stand, centred on the middle of the stack.
 std::vector<BayPlace> bayPlaces(const StackLayout& layout);
@@ -92,10 +96,12 @@ class MultipliedStack {
     double gainIncreaseDb_ = 0;
 };
 
-// A principal cut from the forward direction (0 degrees) to the back (180), in 1-degree steps:
-// E: theta 90, phi 90 + angle; H: phi 90, theta 90 - angle (upwards from the horizon).
-inline constexpr int kCutDirections = 181;
-using PatternCurve = std::vector<double>;  // dBi at 0, 1, ..., 180 degrees
+// A principal cut from the forward direction (0 degrees) to the back (180) in the pattern plots'
+// steps of 0.75 degree: E: theta 90, phi 90 + angle; H: phi 90, theta 90 - angle (upwards from
+// the horizon, over the zenith).
+inline constexpr int kCutDirections = 241;
+inline constexpr double kCutStep = 0.75;
+using PatternCurve = std::vector<double>;  // dBi at 0, 0.75, ..., 180 degrees
 
 PatternCurve principalCut(PatternPlane plane,
                           const std::function<double(double theta, double phi)>& gainDbiAt);
@@ -127,5 +133,58 @@ NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
 // The stack gain against spacing: the spacing in wavelengths from 0.5 to 3 (both spacings of a
 // box alike), at these points.
 std::vector<double> stackCurveWavelengths();
+
+// What a stacking study is asked: the model of the single antenna's pattern, the bays and their
+// arrangement, the spacings (nothing: the optimum), and whether to work out the curve.
+struct StackRequest {
+    SphereModel model = SphereModel::Classic;
+    int bays = 2;
+    StackArrangement arrangement = StackArrangement::Vertical;
+    std::optional<double> horizontalSpacing;
+    std::optional<double> verticalSpacing;
+    bool curve = false;
+};
+
+// One point of the curve: the spacing and the gain over one bay by both methods (nothing where
+// the bays would touch, or the engine failed there).
+struct StackCurvePoint {
+    double wavelengths = 0;
+    double metres = 0;
+    std::optional<double> multipliedDb;
+    std::optional<double> necDb;
+};
+
+// The study: the single antenna, the optimum spacings, the stack at the spacings used by pattern
+// multiplication and by NEC 2, and the curve. Gains in dBi as the program reckons them for the
+// single antenna's model (see SingleAntenna); the whole array by NEC 2 as NEC 2 gives it.
+struct StackStudy {
+    StackRequest request;
+    SingleAntenna single;
+    StackOptimum optimum;
+    StackLayout layout;  // the spacings used
+    double wavelength = 0;
+    double multipliedGainDbi = 0;
+    PatternCurve singleCutE, singleCutH;  // the single antenna and the multiplied stack
+    PatternCurve stackCutE, stackCutH;
+    NecStack nec;
+    double necSingleGainDbi = 0;  // one bay by NEC 2, for the curve's NEC 2 gains over one
+    std::vector<StackCurvePoint> curve;
+};
+
+struct StackStudyRun {
+    std::optional<StackStudy> study;
+    std::vector<std::string> messages;  // why there is none
+    bool stopped = false;
+};
+
+// The message when the single antenna's beam never falls by 3 dB in a plane the stack needs.
+inline constexpr const char* kNoBeamwidth =
+    "The single antenna's beam never falls by 3 dB, so no stacking distance can be worked out.";
+
+// Works out the whole study, every refusal first: the design (as every model checks it), the bays
+// and arrangement, the segments the engine takes, then the spacings. The single antenna's
+// pattern comes over the sphere in 2-degree steps.
+StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& options,
+                         const StackRequest& request, const EngineAccess& engine);
 
 }  // namespace quelmar

@@ -41,6 +41,15 @@ extern const Command kOptimiseCommand;
 int geneticCommand(const std::vector<std::string>& args);
 extern const Command kGeneticCommand;
 
+int stackCommand(const std::vector<std::string>& args);
+extern const Command kStackCommand;
+
+int elevationCommand(const std::vector<std::string>& args);
+extern const Command kElevationCommand;
+
+int convergenceCommand(const std::vector<std::string>& args);
+extern const Command kConvergenceCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

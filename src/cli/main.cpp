@@ -13,8 +13,9 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,  &kExportNecCommand, &kImportNecCommand, &kMatchCommand,   &kPatternCommand,
-    &kSweepCommand, &kOverallCommand,   &kOptimiseCommand,  &kGeneticCommand,
+    &kCalcCommand,    &kExportNecCommand, &kImportNecCommand, &kMatchCommand,
+    &kPatternCommand, &kSweepCommand,     &kOverallCommand,   &kOptimiseCommand,
+    &kGeneticCommand, &kStackCommand,     &kElevationCommand, &kConvergenceCommand,
 };
 
 constexpr const char* kCommonOptions =

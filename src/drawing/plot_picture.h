@@ -32,6 +32,9 @@ struct PlotPicture {
     std::string caption = "Pattern Plot";
     std::string tag;
     PlotScale scale;
+    // The numbers behind a plot that carries its own (the stacking and elevation plots); empty
+    // for the plots whose CSV text the tag picks from the session's curves.
+    std::string csvText;
 };
 
 }  // namespace quelmar

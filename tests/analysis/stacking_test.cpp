@@ -156,7 +156,8 @@ TEST(Stacking, TheWholeArrayByNecAgainstMultiplication) {
     ASSERT_EQ(whole.stack->cutE.size(), static_cast<size_t>(kCutDirections));
     EXPECT_EQ(whole.stack->cutE[0], whole.stack->gainDbi);
     EXPECT_EQ(whole.stack->cutH[0], whole.stack->gainDbi);
-    EXPECT_NEAR(whole.stack->cutH[180], whole.stack->gainDbi - whole.stack->frontToBackDb, 0.011);
+    EXPECT_NEAR(whole.stack->cutH.back(), whole.stack->gainDbi - whole.stack->frontToBackDb,
+                0.011);
     // The stack narrows the H plane: its 3 dB point comes sooner than the single antenna's.
     auto width = [](const PatternCurve& cut) {
         return std::find_if(cut.begin(), cut.end(), [&](double g) { return g <= cut[0] - 3; }) -
