@@ -32,7 +32,8 @@ void classicSweep51Points(benchmark::State& state) {
     session.sweep.sweepFromMHz = 144;
     session.sweep.sweepToMHz = 148;
     for (auto _ : state) {
-        if (!classicSweep(session, false)) state.SkipWithError("the design was refused");
+        if (!sweepWith(session, ModelKind::Classic, false))
+            state.SkipWithError("the design was refused");
         benchmark::DoNotOptimize(session.sweep);
     }
 }

@@ -36,8 +36,8 @@ struct PatternSession : testing::TestSession {
         const ClassicSolution solution = solveClassic(d, Precision::Single);
         const auto pattern = classicPatternOf(d, solution);
         if (!pattern) return;
-        session.patterns.classicPatternE = pattern->e;
-        session.patterns.classicPatternH = pattern->h;
+        session.patterns.of(ModelKind::Classic).e = pattern->e;
+        session.patterns.of(ModelKind::Classic).h = pattern->h;
         session.options.patternPlanes = 2;
         session.options.graphStyle = graphStyle;
     }
@@ -95,7 +95,7 @@ void smithChart(benchmark::State& state) {
     PatternSession s(0);
     s.session.sweep.sweepFromMHz = 144;
     s.session.sweep.sweepToMHz = 148;
-    if (!classicSweep(s.session, false)) {
+    if (!sweepWith(s.session, ModelKind::Classic, false)) {
         state.SkipWithError("the sweep failed");
         return;
     }

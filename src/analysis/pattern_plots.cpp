@@ -6,6 +6,7 @@
 #include "analysis/lobe_analysis.h"
 #include "analysis/plot_data.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_encoding.h"
 #include "drawing/canvas.h"
@@ -103,30 +104,46 @@ struct LinearTrace {
     std::string legend;
 };
 
-std::vector<LinearTrace> linearTraces(const PlotData& data) {
-    const PatternState& p = data.patterns;
-    const int16_t model = data.options.patternCalcModel;
-    const int16_t planes = data.options.patternPlanes;
-    const std::string necSuffix = "(" + data.design.lastSegments + ")";
-    if (model == 2) {
-        const LinearTrace classicE{&p.classicPatternE, 1, " E Plane Using Classic "};
-        const LinearTrace necE{&p.necPatternE, 2, " E Plane Using Nec2 " + necSuffix};
-        if (planes == 0) return {classicE, necE};
-        const int first = planes == 1 ? 1 : 3;
-        const LinearTrace classicH{&p.classicPatternH, first, " H Plane Using Classic "};
-        const LinearTrace necH{&p.necPatternH, first + 1, " H Plane Using Nec2 " + necSuffix};
-        if (planes == 1) return {classicH, necH};
-        return {classicE, necE, classicH, necH};
+// What a trace's legend says of its model: with two models the NEC 2 trace also gives its
+// segments per element.
+std::string modelInLegend(ModelKind model, bool severalModels, const std::string& segments) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return severalModels ? "Nec2 (" + segments + ")" : "Nec2 ";
+        case ModelKind::Mom:
+            return "Fast MoM ";
+        case ModelKind::Classic:
+            break;
     }
-    const bool nec = model == 1;
-    const std::string using_ = nec ? "Nec2 " : "Classic ";
-    const LinearTrace e{nec ? &p.necPatternE : &p.classicPatternE, 1, " E Plane Using " + using_};
-    const int hColour = planes == 2 ? 2 : 1;
-    const LinearTrace h{nec ? &p.necPatternH : &p.classicPatternH, hColour,
-                        " H Plane Using " + using_};
-    if (planes == 0) return {e};
-    if (planes == 1) return {h};
-    return {e, h};
+    return "Classic ";
+}
+
+// The E traces of the models in order, then their H traces: the E traces in colours 1, 2, ...,
+// the H traces after them (from colour 1 when only H is drawn).
+std::vector<LinearTrace> linearTraces(const PlotData& data) {
+    const std::vector<ModelKind> models = modelsOfChoice(data.options.patternCalcModel);
+    const int16_t planes = data.options.patternPlanes;
+    const bool several = models.size() > 1;
+    const int count = static_cast<int>(models.size());
+    std::vector<LinearTrace> traces;
+    if (planes == 0 || planes == 2) {
+        for (int k = 0; k < count; ++k) {
+            const ModelKind model = models[static_cast<size_t>(k)];
+            traces.push_back(
+                {&data.patterns.of(model).e, 1 + k,
+                 " E Plane Using " + modelInLegend(model, several, data.design.lastSegments)});
+        }
+    }
+    if (planes == 1 || planes == 2) {
+        const int first = planes == 1 ? 1 : 1 + count;
+        for (int k = 0; k < count; ++k) {
+            const ModelKind model = models[static_cast<size_t>(k)];
+            traces.push_back(
+                {&data.patterns.of(model).h, first + k,
+                 " H Plane Using " + modelInLegend(model, several, data.design.lastSegments)});
+        }
+    }
+    return traces;
 }
 
 const char* linearHeading(int16_t planes) {
@@ -233,35 +250,30 @@ PlotPicture polarPlotPicture(const PlotData& data) {
             canvas.ellipse(cx, kCentreY, rings.radius[i], kRoundness * rings.radius[i]);
     }
 
-    float beamwidthE = patterns.classicBeamwidthE;
-    float beamwidthH = patterns.classicBeamwidthH;
-    const int16_t model = options.patternCalcModel;
-    if (model == 0 || model == 2) {
-        drawPolarTraces(canvas, patterns.classicPatternH, patterns.classicPatternE, 0,
-                        options.graphStyle, options.patternPlanes);
-    }
-    if (model == 1) {
-        drawPolarTraces(canvas, patterns.necPatternH, patterns.necPatternE, 0, options.graphStyle,
+    // The first model's traces in black, a second one's in colour 2 with its legend; the
+    // beamwidths are the last model's.
+    const std::vector<ModelKind> models = modelsOfChoice(options.patternCalcModel);
+    const ModelKind shownWidths = models.empty() ? ModelKind::Classic : models.back();
+    for (size_t k = 0; k < models.size(); ++k) {
+        const ModelPattern& pattern = patterns.of(models[k]);
+        drawPolarTraces(canvas, pattern.h, pattern.e, k == 0 ? 0 : 2, options.graphStyle,
                         options.patternPlanes);
+        if (k == 1) {
+            canvas.line(295, 340, 345, 340);
+            canvas.setColour(0);
+            textAt(canvas, 23.5, 37, std::string("   ") + modelName(models[k]));
+        }
     }
-    if (model == 2) {
-        drawPolarTraces(canvas, patterns.necPatternH, patterns.necPatternE, 2, options.graphStyle,
-                        options.patternPlanes);
-        canvas.line(295, 340, 345, 340);
-        canvas.setColour(0);
-        textAt(canvas, 23.5, 37, "   Nec 2");
-    }
-    if (model == 1 || model == 2) {
-        beamwidthE = patterns.necBeamwidthE;
-        beamwidthH = patterns.necBeamwidthH;
-    }
+    const float beamwidthE = patterns.of(shownWidths).beamwidthE;
+    const float beamwidthH = patterns.of(shownWidths).beamwidthH;
 
     canvas.setColour(0);
     std::string widths = "     3DB BEAMWIDTHS  E = " + beamwidthDegrees(beamwidthE) +
                          " (DEG)   H= " + beamwidthDegrees(beamwidthH) + " (DEG)      " +
                          design.lastModelName;
-    widths +=
-        design.lastModelName == "Classic" ? " Model" : " Using " + design.lastSegments + " segs.";
+    widths += modelNamed(design.lastModelName) == ModelKind::Classic
+                  ? " Model"
+                  : " Using " + design.lastSegments + " segs.";
     textAt(canvas, 27, 0, widths);
     textAt(canvas, 4, 40, patternForm(design.frequencyMHz, "##0.##") + " Mhz");
     return plot;

@@ -1,8 +1,10 @@
-// The pattern arrays of the two models and their beamwidths, as the last pattern calculations
+// The pattern arrays of the models and their beamwidths, as the last pattern calculations
 // left them; the plots, the CSV export and the optimisers read them.
 #pragma once
 
 #include <array>
+
+#include "design/model_kind.h"
 
 namespace quelmar {
 
@@ -15,17 +17,21 @@ constexpr int kPatternDirections = 241;
 // limited above 60).
 using PatternArray = std::array<float, kPatternSlots>;
 
+// One model's pattern in the two planes. Full 3 dB beamwidths in radians; 0 when the level never
+// fell by 3 dB or the plane was not computed.
+struct ModelPattern {
+    PatternArray e{};
+    PatternArray h{};
+    float beamwidthE = 0;
+    float beamwidthH = 0;
+};
+
+// The patterns of every model, as the last pattern calculation of each left them.
 struct PatternState {
-    PatternArray classicPatternE{};
-    PatternArray classicPatternH{};
-    PatternArray necPatternE{};
-    PatternArray necPatternH{};
-    // Full 3 dB beamwidths in radians; 0 when the level never fell by 3 dB or the plane was not
-    // computed.
-    float classicBeamwidthE = 0;
-    float classicBeamwidthH = 0;
-    float necBeamwidthE = 0;
-    float necBeamwidthH = 0;
+    std::array<ModelPattern, kModelCount> models{};
+
+    ModelPattern& of(ModelKind model) { return models[modelIndex(model)]; }
+    const ModelPattern& of(ModelKind model) const { return models[modelIndex(model)]; }
 };
 
 }  // namespace quelmar

@@ -9,6 +9,7 @@
 #include "analysis/response_plots.h"
 #include "analysis/smith_chart.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_records.h"
 #include "drawing/plot_picture.h"
@@ -21,6 +22,14 @@ namespace {
 
 constexpr const char* kSeparator = " , ";
 constexpr const char* kCsvBanner = "Quelmar Version 5.2 Pellicor QZ9LUM ";
+
+// The models with columns in the CSV files, in their order; a model the plot does not show
+// leaves its columns empty.
+constexpr ModelKind kCsvModels[] = {ModelKind::Classic, ModelKind::Nec2};
+
+bool shownIn(const std::vector<ModelKind>& models, ModelKind model) {
+    return std::find(models.begin(), models.end(), model) != models.end();
+}
 
 // The fields joined by the separator; an empty field leaves its column empty.
 std::string joined(const std::vector<std::string>& fields) {
@@ -68,23 +77,22 @@ std::string value(const SweepCurve& curve, int i) {
 
 std::vector<std::string> sweepLines(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    const int16_t model = data.options.sweepCalcModel;
     std::vector<std::string> lines{kCsvBanner + std::string(",,,,,,,,,")};
     designTexts(data.design, lines, ",,,,,,,,,", ",,,,,,,,,");
     lines.push_back(" Freq. (MHz), Classic " + gainLabel(data) +
                     " , Classic F/B dB  , Classic ZR , Classic ZI , Nec 2 " + gainLabel(data) +
                     ", Nec 2 F/B dB  , Nec 2 ZR , Nec 2 ZI, Nec 2 Efficiency ");
-    const bool classic = model == 0 || model == 2;
-    const bool nec = model == 1 || model == 2;
+    const std::vector<ModelKind> models = modelsOfChoice(data.options.sweepCalcModel);
     for (int i = 0; i < kSweepPoints; ++i) {
         std::vector<std::string> fields{plainForm(gridFrequency(sweep, i))};
-        for (const SweepCurve* curve : {&sweep.classicGainCurve, &sweep.classicFrontToBackCurve,
-                                        &sweep.classicZinRealCurve, &sweep.classicZinImagCurve})
-            fields.push_back(classic ? value(*curve, i) : "");
-        for (const SweepCurve* curve :
-             {&sweep.necGainCurve, &sweep.necFrontToBackCurve, &sweep.necZinRealCurve,
-              &sweep.necZinImagCurve, &sweep.necEfficiencyCurve})
-            fields.push_back(nec ? value(*curve, i) : "");
+        for (ModelKind model : kCsvModels) {
+            const ModelSweep& curves = sweep.of(model);
+            std::vector<const SweepCurve*> columns = {&curves.gain, &curves.frontToBack,
+                                                      &curves.zinReal, &curves.zinImag};
+            if (model == ModelKind::Nec2) columns.push_back(&curves.efficiency);
+            for (const SweepCurve* curve : columns)
+                fields.push_back(shownIn(models, model) ? value(*curve, i) : "");
+        }
         lines.push_back(joined(fields));
     }
     return lines;
@@ -92,37 +100,43 @@ std::vector<std::string> sweepLines(const PlotData& data) {
 
 std::vector<std::string> overallLines(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    const int16_t model = data.options.sweepCalcModel;
     std::vector<std::string> lines{kCsvBanner + std::string(",,,, ")};
     designTexts(data.design, lines, ",,,,", ",,,, ");
     lines.push_back(" Freq. (MHz), Classic Matched " + gainLabel(data) +
                     " , Classic VSWR  ,  Nec 2 Matched " + gainLabel(data) + ", Nec 2 VSWR ");
-    const bool classic = model == 0 || model == 2;
-    const bool nec = model == 1 || model == 2;
+    const std::vector<ModelKind> models = modelsOfChoice(data.options.sweepCalcModel);
     for (int i = 0; i < kSweepPoints; ++i) {
-        lines.push_back(joined(
-            {plainForm(gridFrequency(sweep, i)), classic ? value(sweep.classicGainCurve, i) : "",
-             classic ? value(sweep.classicVswrCurve, i) : "",
-             nec ? value(sweep.necGainCurve, i) : "", nec ? value(sweep.necVswrCurve, i) : ""}));
+        std::vector<std::string> fields{plainForm(gridFrequency(sweep, i))};
+        for (ModelKind model : kCsvModels) {
+            const bool shown = shownIn(models, model);
+            fields.push_back(shown ? value(sweep.of(model).gain, i) : "");
+            fields.push_back(shown ? value(sweep.of(model).vswr, i) : "");
+        }
+        lines.push_back(joined(fields));
     }
     return lines;
 }
 
 std::vector<std::string> patternLines(const PlotData& data) {
     const PatternState& p = data.patterns;
-    const int16_t model = data.options.patternCalcModel;
+    const std::vector<ModelKind> models = modelsOfChoice(data.options.patternCalcModel);
     const int16_t planes = data.options.patternPlanes;
-    const bool classic = model == 0 || model == 2;
-    const bool nec = model == 1 || model == 2;
     const bool e = planes == 0 || planes == 2;
     const bool h = planes == 1 || planes == 2;
-    // The four value columns: Classic E, Classic H, NEC 2 E, NEC 2 H; a column of a model or
-    // plane not computed stays empty.
-    const bool shown[4] = {classic && e, classic && h, nec && e, nec && h};
-    const PatternArray* arrays[4] = {&p.classicPatternE, &p.classicPatternH, &p.necPatternE,
-                                     &p.necPatternH};
-    const float beamwidths[4] = {p.classicBeamwidthE, p.classicBeamwidthH, p.necBeamwidthE,
-                                 p.necBeamwidthH};
+    // The value columns: each model's E and H planes; a column of a model or plane not computed
+    // stays empty.
+    std::vector<bool> shown;
+    std::vector<const PatternArray*> arrays;
+    std::vector<float> beamwidths;
+    for (ModelKind model : kCsvModels) {
+        const ModelPattern& pattern = p.of(model);
+        shown.push_back(shownIn(models, model) && e);
+        arrays.push_back(&pattern.e);
+        beamwidths.push_back(pattern.beamwidthE);
+        shown.push_back(shownIn(models, model) && h);
+        arrays.push_back(&pattern.h);
+        beamwidths.push_back(pattern.beamwidthH);
+    }
 
     std::vector<std::string> lines{kCsvBanner + std::string(",,,,")};
     designTexts(data.design, lines, ",,,,", ",,,,");
@@ -135,14 +149,14 @@ std::vector<std::string> patternLines(const PlotData& data) {
     for (int j = 0; j < kPatternDirections; ++j) {
         std::vector<std::string> fields{
             plainForm(static_cast<double>(theta) * 180.0 / 3.141592654)};
-        for (int k = 0; k < 4; ++k)
+        for (size_t k = 0; k < arrays.size(); ++k)
             fields.push_back(shown[k] ? plainForm((*arrays[k])[static_cast<size_t>(j)]) : "");
         lines.push_back(joined(fields));
         theta += step;
     }
     lines.push_back(" , , , , ");
     std::vector<std::string> widths;
-    for (int k = 0; k < 4; ++k)
+    for (size_t k = 0; k < beamwidths.size(); ++k)
         widths.push_back(shown[k] ? plainForm(beamwidths[k]) : "");
     lines.push_back("Beamwidths , " + joined(widths));
     return lines;

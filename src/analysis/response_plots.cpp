@@ -4,6 +4,7 @@
 
 #include "analysis/plot_data.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_encoding.h"
 #include "drawing/canvas.h"
@@ -132,6 +133,18 @@ std::string necLegend(const PlotData& data) {
     return " Nec 2 (" + plainForm(static_cast<int>(data.options.necSegments)) + ")";
 }
 
+ModelStyle modelStyle(ModelKind model, const PlotData& data) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return {kGreen, 60, 5, necLegend(data)};
+        case ModelKind::Mom:
+            return {kPurple, 32, 6, " Fast MoM"};
+        case ModelKind::Classic:
+            break;
+    }
+    return {kNavy, 4, 4, " Classic"};
+}
+
 void drawClippedCurve(Canvas& canvas, const SweepCurve& curve, const CurvePanel& panel, int colour,
                       double firstX, double spacing) {
     canvas.setColour(colour);
@@ -150,7 +163,6 @@ std::string overallFrequencyLabel(float frequencyMHz, float sweepToMHz) {
 
 PlotPicture sweepPlotPicture(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    const int16_t model = data.options.sweepCalcModel;
     std::string labels;
     for (int i = 0; i <= 2; ++i) {
         if (i > 0) labels += std::string(11, ' ');
@@ -235,17 +247,12 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         drawClippedCurve(canvas, resistance, kSweepResistancePanel, colour, 336, 5);
         drawClippedCurve(canvas, reactance, kSweepReactancePanel, colour, 336, 5);
     };
-    if (model == 0 || model == 2) {
-        canvas.setColour(1);
-        textAt(canvas, 26, 4, " Classic");
-        curves(1, sweep.classicGainCurve, sweep.classicFrontToBackCurve, sweep.classicZinRealCurve,
-               sweep.classicZinImagCurve);
-    }
-    if (model == 1 || model == 2) {
-        canvas.setColour(2);
-        textAt(canvas, 26, 60, necLegend(data));
-        curves(2, sweep.necGainCurve, sweep.necFrontToBackCurve, sweep.necZinRealCurve,
-               sweep.necZinImagCurve);
+    for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
+        const ModelStyle style = modelStyle(model, data);
+        const ModelSweep& curve = sweep.of(model);
+        canvas.setColour(style.colour);
+        textAt(canvas, 26, style.legendColumn, style.legend);
+        curves(style.colour, curve.gain, curve.frontToBack, curve.zinReal, curve.zinImag);
     }
 
     canvas.setColour(0);
@@ -256,7 +263,6 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
 
 PlotPicture overallPlotPicture(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    const int16_t model = data.options.sweepCalcModel;
 
     PlotPicture plot;
     plot.caption = " QUELMAR  VERSION  5.2 QZ9LUM - Overall Frequency Response";
@@ -313,15 +319,11 @@ PlotPicture overallPlotPicture(const PlotData& data) {
             vswrPen.plot(x, vswr[static_cast<size_t>(k)]);
         }
     };
-    if (model == 0 || model == 2) {
-        canvas.setColour(1);
-        textAt(canvas, 26, 4, " Classic");
-        curves(1, sweep.classicGainCurve, sweep.classicVswrCurve);
-    }
-    if (model == 1 || model == 2) {
-        canvas.setColour(2);
-        textAt(canvas, 26, 60, necLegend(data));
-        curves(2, sweep.necGainCurve, sweep.necVswrCurve);
+    for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
+        const ModelStyle style = modelStyle(model, data);
+        canvas.setColour(style.colour);
+        textAt(canvas, 26, style.legendColumn, style.legend);
+        curves(style.colour, sweep.of(model).gain, sweep.of(model).vswr);
     }
 
     canvas.setColour(0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/sweep_state.h"
+#include "design/model_kind.h"
 #include "drawing/plot_picture.h"
 
 namespace quelmar {
@@ -50,6 +51,17 @@ std::string overallFrequencyLabel(float frequencyMHz, float sweepToMHz);
 
 // The legend of the NEC 2 curves: the model and its segments per element.
 std::string necLegend(const PlotData& data);
+
+// How a model's curves look in the response plots and on the Smith chart: the palette colour,
+// the column of its legend below the sweep and overall plots, the row of its legend on the Smith
+// chart, and the legend's text.
+struct ModelStyle {
+    int colour = 0;
+    double legendColumn = 0;
+    double smithLegendRow = 0;
+    std::string legend;
+};
+ModelStyle modelStyle(ModelKind model, const PlotData& data);
 
 // The pictures themselves, from the session's sweep band and curves, design and options.
 PlotPicture sweepPlotPicture(const PlotData& data);

@@ -6,6 +6,7 @@
 
 #include "analysis/plot_data.h"
 #include "analysis/response_plots.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_encoding.h"
 #include "drawing/canvas.h"
@@ -29,8 +30,6 @@ constexpr int kGridColour = 8;
 constexpr int kRimColour = 9;
 constexpr int kVswr2Colour = 12;
 constexpr int kVswr15Colour = 13;
-constexpr int kClassicColour = 1;
-constexpr int kNecColour = 2;
 
 struct Point {
     double x = 0;
@@ -214,7 +213,7 @@ void drawLocus(Canvas& canvas, const ChartFrame& frame, const PlotData& data, in
     }
 }
 
-void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data, int16_t model) {
+void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data) {
     const SweepState& sweep = data.sweep;
     const float designMHz = data.design.frequencyMHz;
     canvas.setColour(0);
@@ -222,13 +221,10 @@ void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data, i
     textAt(canvas, 1, kLegendColumn, "Smith Chart, input impedance");
     textAt(canvas, 2, kLegendColumn,
            "normalised to " + bareForm(smithReferenceOhms(data.design)) + " ohms");
-    if (model == 0 || model == 2) {
-        canvas.setColour(kClassicColour);
-        textAt(canvas, 4, kLegendColumn, " Classic");
-    }
-    if (model == 1 || model == 2) {
-        canvas.setColour(kNecColour);
-        textAt(canvas, 5, kLegendColumn, necLegend(data));
+    for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
+        const ModelStyle style = modelStyle(model, data);
+        canvas.setColour(style.colour);
+        textAt(canvas, style.smithLegendRow, kLegendColumn, style.legend);
     }
 
     const bool designInBand = designMHz >= sweep.sweepFromMHz && designMHz <= sweep.sweepToMHz;
@@ -294,7 +290,6 @@ std::optional<Reflection> reflectionOf(float resistance, float reactance, float 
 
 PlotPicture smithChartPicture(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    const int16_t model = data.options.sweepCalcModel;
 
     PlotPicture plot;
     plot.caption = kSmithCaption;
@@ -308,14 +303,11 @@ PlotPicture smithChartPicture(const PlotData& data) {
 
     drawGrid(canvas, frame);
     drawVswrCircles(canvas, frame);
-    if (model == 0 || model == 2) {
-        drawLocus(canvas, frame, data, kClassicColour, sweep.classicZinRealCurve,
-                  sweep.classicZinImagCurve);
+    for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
+        drawLocus(canvas, frame, data, modelStyle(model, data).colour, sweep.of(model).zinReal,
+                  sweep.of(model).zinImag);
     }
-    if (model == 1 || model == 2) {
-        drawLocus(canvas, frame, data, kNecColour, sweep.necZinRealCurve, sweep.necZinImagCurve);
-    }
-    drawLegend(canvas, frame, data, model);
+    drawLegend(canvas, frame, data);
     return plot;
 }
 

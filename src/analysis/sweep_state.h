@@ -1,8 +1,10 @@
-// The band of the last sweep or overall response and the curves of the two models over its 51
+// The band of the last sweep or overall response and the curves of the models over its 51
 // frequencies; the response plots and the CSV export read them.
 #pragma once
 
 #include <array>
+
+#include "design/model_kind.h"
 
 namespace quelmar {
 
@@ -11,20 +13,24 @@ constexpr int kSweepPoints = 51;  // point i lies at sweepFromMHz + i x (to - fr
 
 using SweepCurve = std::array<float, kSweepSlots>;
 
+// One model's curves over the band. An overall response leaves its matched gain in gain and its
+// VSWR in vswr; a model without an efficiency leaves that curve as it was.
+struct ModelSweep {
+    SweepCurve gain{};  // a sweep's gain, or an overall response's matched gain
+    SweepCurve frontToBack{};
+    SweepCurve zinReal{};
+    SweepCurve zinImag{};
+    SweepCurve efficiency{};
+    SweepCurve vswr{};
+};
+
 struct SweepState {
     float sweepFromMHz = 0;
     float sweepToMHz = 0;
-    SweepCurve classicGainCurve{};  // a sweep's gain, or an overall response's matched gain
-    SweepCurve classicFrontToBackCurve{};
-    SweepCurve classicZinRealCurve{};
-    SweepCurve classicZinImagCurve{};
-    SweepCurve classicVswrCurve{};
-    SweepCurve necGainCurve{};  // a sweep's gain, or an overall response's matched gain
-    SweepCurve necFrontToBackCurve{};
-    SweepCurve necZinRealCurve{};
-    SweepCurve necZinImagCurve{};
-    SweepCurve necEfficiencyCurve{};
-    SweepCurve necVswrCurve{};
+    std::array<ModelSweep, kModelCount> models{};
+
+    ModelSweep& of(ModelKind model) { return models[modelIndex(model)]; }
+    const ModelSweep& of(ModelKind model) const { return models[modelIndex(model)]; }
 };
 
 // The frequency of grid point i (0 to 50) of the band from fromMHz to toMHz, in single precision

@@ -10,6 +10,7 @@
 #include "commands/design_commands.h"
 #include "commands/plot_files.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 
 namespace quelmar::cli {
@@ -78,12 +79,20 @@ int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotP
     return written ? kExitOk : kExitFile;
 }
 
-bool runsClassic(const AnalysisOptions& options) {
-    return options.model == 0 || options.model == 2;
+std::vector<ModelKind> modelsRun(const AnalysisOptions& options) {
+    return modelsOfChoice(options.model);
 }
 
-bool runsNec(const AnalysisOptions& options) {
-    return options.model == 1 || options.model == 2;
+const char* modelKey(ModelKind model) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return "nec";
+        case ModelKind::Mom:
+            return "mom";
+        case ModelKind::Classic:
+            break;
+    }
+    return "classic";
 }
 
 std::string jsonNumber(float value) {

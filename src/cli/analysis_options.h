@@ -2,6 +2,8 @@
 // design into a session, and the JSON and text forms of their curves.
 #pragma once
 
+#include "design/model_kind.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,8 +57,11 @@ inline constexpr const char* kPlotFileHelp =
     "  --svg OUT.svg  write the plot as an SVG picture (its texts stay text)\n"
     "  --png OUT.png  write the plot as a PNG picture of 1218 x 818 pixels\n";
 
-bool runsClassic(const AnalysisOptions& options);
-bool runsNec(const AnalysisOptions& options);
+// The models the options ask for, in the order they run and print.
+std::vector<ModelKind> modelsRun(const AnalysisOptions& options);
+
+// A model's key in the JSON output and the --model option: "classic", "nec", "mom".
+const char* modelKey(ModelKind model);
 
 // JSON: a number (bare form), and an array of the first count values.
 std::string jsonNumber(float value);
@@ -69,8 +74,8 @@ struct CurveColumn {
     const SweepCurve* values;
 };
 struct ModelCurves {
-    const char* key;   // "classic" or "nec"
-    const char* name;  // "Classic" or "Nec 2"
+    const char* key;   // modelKey: "classic", "nec", ...
+    const char* name;  // modelName: "Classic", "Nec 2", ...
     std::vector<CurveColumn> curves;
 };
 

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "commands/calculation_driver.h"
 #include "commands/design_commands.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 
 namespace quelmar::cli {
@@ -18,7 +19,7 @@ void printResults(const Session& session, bool json) {
                   << ", \"zin_imag\": " << bareForm(d.zinImag)
                   << ", \"gain_db\": " << bareForm(d.gainDb)
                   << ", \"front_to_back_db\": " << bareForm(d.frontToBackDb);
-        if (d.lastModelName == "Nec 2") {
+        if (modelNamed(d.lastModelName) == ModelKind::Nec2) {
             std::cout << ", \"efficiency_percent\": " << bareForm(d.efficiencyPercent);
         }
         std::cout << ", \"model\": " << jsonString(d.lastModelName) << "}\n";
@@ -31,7 +32,7 @@ void printResults(const Session& session, bool json) {
               << "Gain: " << patternForm(d.gainDb, "0.00")
               << (session.options.gainInDbi ? " dBi\n" : " dBd\n")
               << "Front-to-back ratio: " << patternForm(d.frontToBackDb, "0.00") << " dB\n";
-    if (d.lastModelName == "Nec 2") {
+    if (modelNamed(d.lastModelName) == ModelKind::Nec2) {
         std::cout << "Efficiency: " << patternForm(d.efficiencyPercent, "0.00") << " %\n";
     }
     std::cout << "Model: " << d.lastModelName << '\n';
@@ -87,7 +88,8 @@ int calcCommand(const std::vector<std::string>& args) {
     if (!openDesignFile(session, *common.designPath)) return kExitFile;
 
     runBasicCalculation(session);
-    if (session.design.lastModelName != (nec ? "Nec 2" : "Classic")) return kExitRefused;
+    const ModelKind model = nec ? ModelKind::Nec2 : ModelKind::Classic;
+    if (modelNamed(session.design.lastModelName) != model) return kExitRefused;
     printResults(session, common.json);
     if (savePath && !saveDesignToFile(session, *savePath)) return kExitFile;
     return kExitOk;

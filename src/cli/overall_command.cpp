@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "commands/plot_commands.h"
 #include "commands/sweep_calculation.h"
+#include "design/model_kind.h"
 
 namespace quelmar::cli {
 
@@ -51,25 +52,20 @@ int overallCommand(const std::vector<std::string>& args) {
     session.sweep.sweepFromMHz = *options.fromMHz;
     session.sweep.sweepToMHz = *options.toMHz;
 
+    // Every model asked for runs, also after another failed.
     bool done = true;
-    if (runsClassic(options)) done = classicOverall(session, false) && done;
-    if (runsNec(options)) done = necOverall(session, false) && done;
+    for (ModelKind model : modelsRun(options))
+        done = overallWith(session, model, false) && done;
     if (!done) return kExitRefused;
 
     const SweepState& s = session.sweep;
     const std::string gain = options.common.dbi ? "Matched gain dBi" : "Matched gain dBd";
     std::vector<ModelCurves> models;
-    if (runsClassic(options)) {
-        models.push_back({"classic",
-                          "Classic",
-                          {{"matched_gain_db", gain, &s.classicGainCurve},
-                           {"vswr", "VSWR", &s.classicVswrCurve}}});
-    }
-    if (runsNec(options)) {
+    for (ModelKind model : modelsRun(options)) {
         models.push_back(
-            {"nec",
-             "Nec 2",
-             {{"matched_gain_db", gain, &s.necGainCurve}, {"vswr", "VSWR", &s.necVswrCurve}}});
+            {modelKey(model),
+             modelName(model),
+             {{"matched_gain_db", gain, &s.of(model).gain}, {"vswr", "VSWR", &s.of(model).vswr}}});
     }
     printCurves(s, models, options.common.json);
     return writePlotFiles(session, options, overallPlotPicture(session));

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "commands/pattern_calculation.h"
 #include "commands/plot_commands.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 
 namespace quelmar::cli {
@@ -27,24 +28,20 @@ struct PlaneResult {
 };
 
 struct ModelResult {
-    const char* key;   // "classic" or "nec"
-    const char* name;  // "Classic" or "Nec 2"
+    const char* key;   // modelKey: "classic", "nec", ...
+    const char* name;  // modelName: "Classic", "Nec 2", ...
     std::vector<PlaneResult> planes;
 };
 
-ModelResult modelResult(const Session& session, bool classic, bool e, bool h) {
-    const PatternState& p = session.patterns;
+ModelResult modelResult(const Session& session, ModelKind model, bool e, bool h) {
+    const ModelPattern& pattern = session.patterns.of(model);
     const int16_t floor = session.options.sidelobeFloorDb;
-    ModelResult result{classic ? "classic" : "nec", classic ? "Classic" : "Nec 2", {}};
-    auto add = [&](const char* key, const PatternArray& pattern, float width) {
-        result.planes.push_back({key, &pattern, width, analyseLobes(pattern, floor)});
+    ModelResult result{modelKey(model), modelName(model), {}};
+    auto add = [&](const char* key, const PatternArray& plane, float width) {
+        result.planes.push_back({key, &plane, width, analyseLobes(plane, floor)});
     };
-    if (e)
-        add("e", classic ? p.classicPatternE : p.necPatternE,
-            classic ? p.classicBeamwidthE : p.necBeamwidthE);
-    if (h)
-        add("h", classic ? p.classicPatternH : p.necPatternH,
-            classic ? p.classicBeamwidthH : p.necBeamwidthH);
+    if (e) add("e", pattern.e, pattern.beamwidthE);
+    if (h) add("h", pattern.h, pattern.beamwidthH);
     return result;
 }
 
@@ -169,14 +166,16 @@ int patternCommand(const std::vector<std::string>& args) {
     session.options.graphStyle = graphStyle;
 
     // Both models always run, as the pattern command does; any failure means no pattern.
+    // Every model asked for runs, also after another failed; any failure means no pattern.
     bool done = true;
-    if (runsClassic(options)) done = computeClassicPattern(session) && done;
-    if (runsNec(options)) {
+    for (ModelKind model : modelsRun(options)) {
         const int shownBefore = ui.messagesShown;
-        if (!computeNecPattern(session)) {
+        if (!computePattern(session, model)) {
             done = false;
-            // The desktop program just draws nothing here; a batch run says why.
-            if (ui.messagesShown == shownBefore) ui.message(kNoNecPattern);
+            // The desktop program just draws nothing where the engine gave no pattern without
+            // a message; a batch run says why.
+            if (model == ModelKind::Nec2 && ui.messagesShown == shownBefore)
+                ui.message(kNoNecPattern);
         }
     }
     if (!done) return kExitRefused;
@@ -184,8 +183,8 @@ int patternCommand(const std::vector<std::string>& args) {
     const bool e = planes != "H";
     const bool h = planes != "E";
     std::vector<ModelResult> models;
-    if (runsClassic(options)) models.push_back(modelResult(session, true, e, h));
-    if (runsNec(options)) models.push_back(modelResult(session, false, e, h));
+    for (ModelKind model : modelsRun(options))
+        models.push_back(modelResult(session, model, e, h));
     if (options.common.json) {
         printJson(models);
     } else {

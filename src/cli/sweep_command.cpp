@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "commands/plot_commands.h"
 #include "commands/sweep_calculation.h"
+#include "design/model_kind.h"
 
 namespace quelmar::cli {
 
@@ -51,30 +52,26 @@ int sweepCommand(const std::vector<std::string>& args) {
     session.sweep.sweepFromMHz = *options.fromMHz;
     session.sweep.sweepToMHz = *options.toMHz;
 
+    // Every model asked for runs, also after another failed.
     bool done = true;
-    if (runsClassic(options)) done = classicSweep(session, false) && done;
-    if (runsNec(options)) done = necSweep(session, false) && done;
+    for (ModelKind model : modelsRun(options))
+        done = sweepWith(session, model, false) && done;
     if (!done) return kExitRefused;
 
     const SweepState& s = session.sweep;
     const std::string gain = options.common.dbi ? "Gain dBi" : "Gain dBd";
     std::vector<ModelCurves> models;
-    if (runsClassic(options)) {
-        models.push_back({"classic",
-                          "Classic",
-                          {{"gain_db", gain, &s.classicGainCurve},
-                           {"front_to_back_db", "F/B dB", &s.classicFrontToBackCurve},
-                           {"zin_real", "R ohms", &s.classicZinRealCurve},
-                           {"zin_imag", "X ohms", &s.classicZinImagCurve}}});
-    }
-    if (runsNec(options)) {
-        models.push_back({"nec",
-                          "Nec 2",
-                          {{"gain_db", gain, &s.necGainCurve},
-                           {"front_to_back_db", "F/B dB", &s.necFrontToBackCurve},
-                           {"zin_real", "R ohms", &s.necZinRealCurve},
-                           {"zin_imag", "X ohms", &s.necZinImagCurve},
-                           {"efficiency_percent", "Eff. %", &s.necEfficiencyCurve}}});
+    for (ModelKind model : modelsRun(options)) {
+        const ModelSweep& curves = s.of(model);
+        ModelCurves printed{modelKey(model),
+                            modelName(model),
+                            {{"gain_db", gain, &curves.gain},
+                             {"front_to_back_db", "F/B dB", &curves.frontToBack},
+                             {"zin_real", "R ohms", &curves.zinReal},
+                             {"zin_imag", "X ohms", &curves.zinImag}}};
+        if (model != ModelKind::Classic)
+            printed.curves.push_back({"efficiency_percent", "Eff. %", &curves.efficiency});
+        models.push_back(printed);
     }
     printCurves(s, models, options.common.json);
     std::vector<ExtraSvg> smith;

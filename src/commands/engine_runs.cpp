@@ -72,21 +72,32 @@ int runEngine(Session& session, const EngineFolder& folder) {
     return *code;
 }
 
+DeckRunner deckRunnerOf(Session& session) {
+    return [&session](const std::string& deck, DeckFailureReport deckFailure) {
+        EngineDeckRun run;
+        session.engineStopped = false;
+        if (session.engineRunning) {
+            run.messages.push_back(necReturnedErrorMessage(-1));  // one engine at a time
+            run.exitCode = -1;
+            return run;
+        }
+        EngineWaitScope scope(session);
+        run = runDeckInPrivateFolder(engineAccessOf(session), deck, deckFailure);
+        session.engineStopped = run.stopped;
+        return run;
+    };
+}
+
+void showMessages(Session& session, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages)
+        session.ui.message(message);
+}
+
 std::optional<std::string> runEngineOnDeck(Session& session, const NecDeckRequest& request,
                                            DeckFailureReport deckFailure) {
-    EngineDeckRun run;
-    session.engineStopped = false;
-    if (session.engineRunning) {
-        run.messages.push_back(necReturnedErrorMessage(-1));  // one engine at a time
-    } else {
-        EngineWaitScope scope(session);
-        run = runDeckInPrivateFolder(engineAccessOf(session),
-                                     necDeckText(session.design, session.options, request),
-                                     deckFailure);
-        session.engineStopped = run.stopped;
-    }
-    for (const std::string& message : run.messages)
-        session.ui.message(message);
+    const EngineDeckRun run =
+        deckRunnerOf(session)(necDeckText(session.design, session.options, request), deckFailure);
+    showMessages(session, run.messages);
     return run.messages.empty() ? run.output : std::nullopt;
 }
 

@@ -24,6 +24,15 @@ EngineAccess engineAccessOf(Session& session);
 // run is still going on.
 int runEngine(Session& session, const EngineFolder& folder);
 
+// The deck runner of the program's own runs: one at a time (while another runs, "Nec 2 Returned
+// Error no. -1"), with the wait cursor and, when the options ask for it, the Give Up window on
+// while the engine runs; session.engineStopped tells afterwards whether the user stopped it. The
+// messages of a failed run come back with it, to be shown once the run is over.
+DeckRunner deckRunnerOf(Session& session);
+
+// Shows each message in its own message box, in order.
+void showMessages(Session& session, const std::vector<std::string>& messages);
+
 // The common sequence of every engine run: makes a private folder, writes the deck there and a
 // copy as "sxinfil.nec" among the program's own files (so the messages that name that file point at
 // the last deck run), runs the engine in the folder and reads its output file; the folder goes

@@ -8,6 +8,7 @@
 #include "design/design_checks.h"
 #include "design/match_kind.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "session/session.h"
 
 namespace quelmar {
@@ -40,7 +41,7 @@ std::optional<AntennaImpedance> antennaImpedance(Session& session, const MatchTr
     design.matchType = "";
     if (model != 0 && model != 1) return std::nullopt;
     if (!inputAccepted) return std::nullopt;
-    if (design.lastModelName != "Classic" && design.lastModelName != "Nec 2") return std::nullopt;
+    if (!modelNamed(design.lastModelName)) return std::nullopt;
     return AntennaImpedance{design.zinReal, design.zinImag};
 }
 

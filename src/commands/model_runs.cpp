@@ -6,6 +6,7 @@
 #include "commands/input_checks.h"
 #include "design/design_checks.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "nec/engine_output.h"
 #include "nec/engine_run.h"
@@ -49,7 +50,7 @@ void runNecBasic(Session& session) {
         design.frontToBackDb = forward - backward;
         design.gainDb = shownGain(forward, session.options.gainInDbi);
     }
-    design.lastModelName = "Nec 2";
+    design.lastModelName = modelName(ModelKind::Nec2);
     design.lastSegments = plainForm(static_cast<int>(session.options.necSegments));
     design.lastConductivityName = session.options.conductivityName;
 }
@@ -101,7 +102,7 @@ bool runClassicModel(Session& session) {
     design.zinImag = solution.zinImag;
     design.gainDb = classicGainDb(solution, session.options.gainInDbi);
     design.frontToBackDb = solution.frontToBackDb;
-    design.lastModelName = "Classic";
+    design.lastModelName = modelName(ModelKind::Classic);
     design.lastSegments = "1";
     design.lastConductivityName = "Lossless";
     return true;

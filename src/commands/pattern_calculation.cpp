@@ -9,6 +9,7 @@
 #include "commands/model_runs.h"
 #include "design/design_checks.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "nec/engine_output.h"
 #include "nec/engine_run.h"
@@ -35,21 +36,6 @@ class PatternPlanesFor {
     int16_t saved_;
 };
 
-// The pattern of one plane of the model chosen for optimisation, or nothing when it cannot be
-// calculated.
-const PatternArray* optimiserPattern(Session& session, bool ePlane) {
-    PatternPlanesFor planes(session.options, ePlane ? 0 : 1);
-    PatternState& p = session.patterns;
-    if (session.options.autoCalcModel == 0) {
-        if (!computeClassicPattern(session)) return nullptr;
-        return ePlane ? &p.classicPatternE : &p.classicPatternH;
-    }
-    if (!computeNecPattern(session)) return nullptr;
-    return ePlane ? &p.necPatternE : &p.necPatternH;
-}
-
-}  // namespace
-
 bool computeClassicPattern(Session& session) {
     if (session.design.elementCount < 2) {
         session.ui.message(kInsufficientData);
@@ -65,10 +51,10 @@ bool computeClassicPattern(Session& session) {
         return false;
     }
     PatternState& p = session.patterns;
-    p.classicPatternE = pattern->e;
-    p.classicPatternH = pattern->h;
-    p.classicBeamwidthE = pattern->beamwidthE;
-    p.classicBeamwidthH = pattern->beamwidthH;
+    p.of(ModelKind::Classic).e = pattern->e;
+    p.of(ModelKind::Classic).h = pattern->h;
+    p.of(ModelKind::Classic).beamwidthE = pattern->beamwidthE;
+    p.of(ModelKind::Classic).beamwidthH = pattern->beamwidthH;
     return true;
 }
 
@@ -117,21 +103,44 @@ bool computeNecPattern(Session& session) {
     float widthH = 0;
     bool engineRan = true;
     if (planes == 0 || planes == 2) {
-        engineRan = runNecPatternPlane(session, "E", p.necPatternE, widthE);
+        engineRan = runNecPatternPlane(session, "E", p.of(ModelKind::Nec2).e, widthE);
     }
     // An engine that failed on the E plane (a deck it refuses, no engine, Give Up) fails the
     // same way on the H plane: the failure is told once, and no pattern comes.
     if ((planes == 1 || planes == 2) && engineRan) {
-        runNecPatternPlane(session, "H", p.necPatternH, widthH);
+        runNecPatternPlane(session, "H", p.of(ModelKind::Nec2).h, widthH);
     }
     const bool done = (planes == 1 || widthE != 0) && (planes == 0 || widthH != 0);
     if (!done) return false;
-    p.necBeamwidthH = widthH;
-    p.necBeamwidthE = widthE;
-    design.lastModelName = "Nec 2";
+    p.of(ModelKind::Nec2).beamwidthH = widthH;
+    p.of(ModelKind::Nec2).beamwidthE = widthE;
+    design.lastModelName = modelName(ModelKind::Nec2);
     design.lastSegments = plainForm(static_cast<int>(session.options.necSegments));
     design.lastConductivityName = session.options.conductivityName;
     return true;
+}
+
+// The pattern of one plane of the model chosen for optimisation, or nothing when it cannot be
+// calculated.
+const PatternArray* optimiserPattern(Session& session, bool ePlane) {
+    PatternPlanesFor planes(session.options, ePlane ? 0 : 1);
+    const ModelKind model = modelOfChoice(session.options.autoCalcModel);
+    if (!computePattern(session, model)) return nullptr;
+    const ModelPattern& pattern = session.patterns.of(model);
+    return ePlane ? &pattern.e : &pattern.h;
+}
+
+}  // namespace
+
+bool computePattern(Session& session, ModelKind model) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return computeNecPattern(session);
+        case ModelKind::Classic:
+        case ModelKind::Mom:
+            break;
+    }
+    return computeClassicPattern(session);
 }
 
 float patternSidelobeFigure(Session& session, const std::string& planeLetter,

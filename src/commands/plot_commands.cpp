@@ -8,6 +8,7 @@
 #include "commands/pattern_calculation.h"
 #include "commands/sweep_calculation.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "session/session.h"
 
 namespace quelmar {
@@ -40,54 +41,6 @@ std::string plotCsvText(const Session& session, const std::string& tag) {
     return plotCsvText(plotDataOf(session), tag);
 }
 
-void calculatePattern(Session& session) {
-    const int16_t model = session.options.patternCalcModel;
-    bool done = true;
-    if (model == 0 || model == 2) done = computeClassicPattern(session) && done;
-    if (model == 1 || model == 2) done = computeNecPattern(session) && done;
-    if (done) {
-        if (session.options.graphStyle == 2) {
-            drawLinearPlot(session);
-        } else {
-            drawPolarPlot(session);
-        }
-    }
-    session.design.gainDb = 0;
-}
-
-void calculateSweep(Session& session) {
-    bool done = false;
-    switch (session.options.sweepCalcModel) {
-        case 0:
-            done = classicSweep(session, true);
-            break;
-        case 1:
-            done = necSweep(session, true);
-            break;
-        default:
-            done = classicSweep(session, true) && necSweep(session, false);
-            break;
-    }
-    if (done) drawSweepPlot(session);
-}
-
-void calculateOverall(Session& session) {
-    bool done = false;
-    switch (session.options.sweepCalcModel) {
-        case 0:
-            done = classicOverall(session, true);
-            break;
-        case 1:
-            done = necOverall(session, true);
-            break;
-        default:
-            done = classicOverall(session, true) && necOverall(session, false);
-            break;
-    }
-    if (done) drawOverallPlot(session);
-    runBasicCalculation(session);
-}
-
 void drawPolarPlot(Session& session) {
     if (session.design.elementCount < 2) {
         session.ui.message(kInsufficientData);
@@ -114,6 +67,45 @@ void drawSweepPlot(Session& session) {
 
 void drawOverallPlot(Session& session) {
     session.ui.showPlot(overallPlotPicture(session));
+}
+
+void calculatePattern(Session& session) {
+    // Every chosen model runs, also after another failed.
+    bool done = true;
+    for (ModelKind model : modelsOfChoice(session.options.patternCalcModel))
+        done = computePattern(session, model) && done;
+    if (done) {
+        if (session.options.graphStyle == 2) {
+            drawLinearPlot(session);
+        } else {
+            drawPolarPlot(session);
+        }
+    }
+    session.design.gainDb = 0;
+}
+
+namespace {
+
+// Runs one band calculation for each chosen model, the first asking for the band; stops at the
+// first that fails.
+bool eachModelOverBand(Session& session, bool (*calculation)(Session&, ModelKind, bool)) {
+    bool askRange = true;
+    for (ModelKind model : modelsOfChoice(session.options.sweepCalcModel)) {
+        if (!calculation(session, model, askRange)) return false;
+        askRange = false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void calculateSweep(Session& session) {
+    if (eachModelOverBand(session, sweepWith)) drawSweepPlot(session);
+}
+
+void calculateOverall(Session& session) {
+    if (eachModelOverBand(session, overallWith)) drawOverallPlot(session);
+    runBasicCalculation(session);
 }
 
 }  // namespace quelmar

@@ -11,6 +11,7 @@
 #include "commands/pattern_calculation.h"
 #include "design/design_checks.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_records.h"
 #include "session/prompt_number.h"
@@ -64,7 +65,7 @@ Evaluation evaluateBasic(Session& session, const OptimiseRequest& request) {
     if (auto fault = designInputFault(probe)) return Evaluation::refused(*fault);
     runBasicCalculation(session);
     const DesignRecord& d = session.design;
-    if (d.lastModelName != "Nec 2") return Evaluation::stopped();
+    if (modelNamed(d.lastModelName) != ModelKind::Nec2) return Evaluation::stopped();
     return Evaluation::solved(
         basicFigure(request.goal, d.gainDb, d.frontToBackDb, d.zinImag, request.target));
 }
@@ -82,17 +83,17 @@ Evaluation evaluatePattern(Session& session, const OptimiseRequest& request) {
         auto pattern = classicPatternOf(design, solution);
         if (!pattern) return Evaluation::refused(kNoClassicPattern);
         PatternState& p = session.patterns;
-        p.classicPatternE = pattern->e;
-        p.classicPatternH = pattern->h;
-        p.classicBeamwidthE = pattern->beamwidthE;
-        p.classicBeamwidthH = pattern->beamwidthH;
+        p.of(ModelKind::Classic).e = pattern->e;
+        p.of(ModelKind::Classic).h = pattern->h;
+        p.of(ModelKind::Classic).beamwidthE = pattern->beamwidthE;
+        p.of(ModelKind::Classic).beamwidthH = pattern->beamwidthH;
         const LobeFigures lobes =
             analyseLobes(ePlane ? pattern->e : pattern->h, session.options.sidelobeFloorDb);
         return Evaluation::solved(request.selector == "S" ? lobes.average : lobes.strongest);
     }
     if (auto fault = designInputFault(design)) return Evaluation::refused(*fault);
     const float figure = patternSidelobeFigure(session, request.planeLetter, request.selector);
-    if (design.lastModelName == "Nec 2") return Evaluation::solved(figure);
+    if (modelNamed(design.lastModelName) == ModelKind::Nec2) return Evaluation::solved(figure);
     // The engine answered with an impedance but its pattern never fell 3 dB: this value has no
     // sidelobe figure. Without an answer the run failed and has said why.
     if (design.zinReal != 0) return Evaluation::refused(kNoNecPatternForVariant);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "design/model_kind.h"
 #include "design/text_records.h"
 #include "platform/file_io.h"
 
@@ -31,7 +32,7 @@ void resetForLoad(DesignRecord& d, const std::string& path) {
     d.frequencyMHz = 0;
     d.title = d.lastSaved = d.source = d.comments = "NONE";
     d.gainDb = d.frontToBackDb = d.zinReal = d.zinImag = 0;
-    d.lastModelName = "NONE";
+    d.lastModelName = kNoModelName;
     d.lastSegments.clear();
     d.lastConductivityName.clear();
     d.efficiencyPercent = 100;

@@ -1,4 +1,5 @@
 #include "design/design_record.h"
+#include "design/model_kind.h"
 
 namespace quelmar {
 
@@ -38,7 +39,7 @@ void clearResults(DesignRecord& design) {
     design.frontToBackDb = 0;
     design.zinReal = 0;
     design.zinImag = 0;
-    design.lastModelName = "NONE";
+    design.lastModelName = kNoModelName;
     design.lastSegments.clear();
     design.lastConductivityName.clear();
     markResultsCurrent(design);

@@ -36,7 +36,7 @@ struct DesignRecord {
     float zinReal = 0;        // 0: no result
     float zinImag = 0;
     float efficiencyPercent = 100;
-    std::string lastModelName = "NONE";
+    std::string lastModelName = "NONE";  // modelName of the model of the results (model_kind.h)
     std::string lastSegments;
     std::string lastConductivityName;
     std::string matchType;

@@ -1,7 +1,9 @@
 #include "design/design_report.h"
 
 #include "design/display_texts.h"
+#include "design/match_kind.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "design/text_encoding.h"
 #include "design/text_records.h"
 
@@ -24,45 +26,49 @@ MatchSection matchSection(const DesignRecord& d, ReportTarget target) {
     const std::string cap = patternForm(d.matchParam4, "####0.0");
     const std::string discrete = patternForm(d.matchParam4, "####0.0###");
     const std::string p5 = patternForm(d.matchParam5, "####0.0");
-    const std::string& type = d.matchType;
+    const auto kind = matchKindOf(d.matchType);
+    if (!kind) return {};
 
     // The tee lines are indented by six blanks, the others by five.
-    const std::string in = (type == "TEE" || type == "TEENOC") ? "      " : "     ";
+    const bool tee = kind == MatchKind::Tee || kind == MatchKind::TeeNoC;
+    const std::string in = tee ? "      " : "     ";
     const std::string arms = in + "ARM DIAMETER (M) " + p3 + "   SPACING (M) " + p2;
-    if (type == "TEE" || type == "GAMMA") {
-        const std::string name = type == "TEE" ? "TEE" : "GAMMA";
-        return {{in + name + " MATCH PARAMETERS   ", arms,
-                 in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP (pF) " + cap},
+    switch (*kind) {
+        case MatchKind::Tee:
+        case MatchKind::Gamma: {
+            const std::string name = tee ? "TEE" : "GAMMA";
+            return {{in + name + " MATCH PARAMETERS   ", arms,
+                     in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP (pF) " + cap},
+                    in + "MATCHING IMPEDANCE  "};
+        }
+        case MatchKind::TeeNoC:
+        case MatchKind::GammaNoC: {
+            const std::string name = tee ? "TEE" : "GAMMA";
+            const std::string heading = printer ? in + name + " (No C) MATCH PARAMETERS   "
+                                                : in + name + " MATCH PARAMETERS (No C)  ";
+            return {{heading, arms, in + "ARM LENGTH (M) " + p1}, in + "MATCHING IMPEDANCE  "};
+        }
+        case MatchKind::Omega:
+            return {{in + "OMEGA MATCH PARAMETERS   ", arms,
+                     in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP C1(pF) " + cap},
+                    in + "REQUIRED CAP C2(pF) " + p5 + "  MATCHING IMPEDANCE  "};
+        case MatchKind::Inductor:
+            return {{in + "L MATCH PARAMETERS   ", in + "REQUIRED INDUCTANCE (uH) " + discrete},
+                    in + "MATCHING IMPEDANCE  "};
+        case MatchKind::Capacitor:
+            return {{in + "C MATCH PARAMETERS   ", in + "REQUIRED CAPACITANCE (pF) " + discrete},
+                    in + "MATCHING IMPEDANCE  "};
+        case MatchKind::Folded:
+            return {
+                {in + "FOLDED DIPOLE MATCH PARAMETERS   ", arms, in + "REQUIRED CAP (pF) " + cap},
                 in + "MATCHING IMPEDANCE  "};
-    }
-    if (type == "TEENOC" || type == "GAMMANOC") {
-        const std::string name = type == "TEENOC" ? "TEE" : "GAMMA";
-        const std::string heading = printer ? in + name + " (No C) MATCH PARAMETERS   "
-                                            : in + name + " MATCH PARAMETERS (No C)  ";
-        return {{heading, arms, in + "ARM LENGTH (M) " + p1}, in + "MATCHING IMPEDANCE  "};
-    }
-    if (type == "OMEGA") {
-        return {{in + "OMEGA MATCH PARAMETERS   ", arms,
-                 in + "ARM LENGTH (M) " + p1 + "   REQUIRED CAP C1(pF) " + cap},
-                in + "REQUIRED CAP C2(pF) " + p5 + "  MATCHING IMPEDANCE  "};
-    }
-    if (type == "LMATCH") {
-        return {{in + "L MATCH PARAMETERS   ", in + "REQUIRED INDUCTANCE (uH) " + discrete},
-                in + "MATCHING IMPEDANCE  "};
-    }
-    if (type == "CMATCH") {
-        return {{in + "C MATCH PARAMETERS   ", in + "REQUIRED CAPACITANCE (pF) " + discrete},
-                in + "MATCHING IMPEDANCE  "};
-    }
-    if (type == "FOLDED") {
-        return {{in + "FOLDED DIPOLE MATCH PARAMETERS   ", arms, in + "REQUIRED CAP (pF) " + cap},
-                in + "MATCHING IMPEDANCE  "};
-    }
-    if (type == "HAIRPIN") {
-        return {{in + "HAIRPIN MATCH PARAMETERS   ",
-                 in + "HAIRPIN ROD DIAMETER (M) " + p3 + "ROD SPACING (M) " + p2,
-                 in + "HAIRPIN LENGTH (M) " + p1},
-                in + "MATCHING IMPEDANCE  "};
+        case MatchKind::Hairpin:
+            return {{in + "HAIRPIN MATCH PARAMETERS   ",
+                     in + "HAIRPIN ROD DIAMETER (M) " + p3 + "ROD SPACING (M) " + p2,
+                     in + "HAIRPIN LENGTH (M) " + p1},
+                    in + "MATCHING IMPEDANCE  "};
+        case MatchKind::Direct:
+            break;
     }
     return {};
 }
@@ -146,9 +152,9 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
         lines.push_back("     FRONT-TO-BACK RATIO = " + patternForm(d.frontToBackDb, "#0.0") +
                         " dB");
         empty(2);
-        if (d.lastModelName == "Classic") {
+        if (modelNamed(d.lastModelName) == ModelKind::Classic) {
             lines.push_back("     Calculated using the " + d.lastModelName + " Model");
-        } else if (d.lastModelName != "NONE") {
+        } else if (!namesNoModel(d.lastModelName)) {
             lines.push_back("     Calculated using the " + d.lastModelName + " with " +
                             d.lastSegments + " segs.");
             lines.push_back("     Calculated Eff: " + patternForm(d.efficiencyPercent, "##0.0") +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/match_kind.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_encoding.h"
 
@@ -20,44 +22,37 @@ std::string matchText(const DesignRecord& d) {
     const std::string p3 = patternForm(d.matchParam3, " 0.0###");
     const std::string p4 = patternForm(d.matchParam4, "###0");
     const std::string p5 = patternForm(d.matchParam5, "###0");
-    const std::string& type = d.matchType;
-    if (type == "FOLDED") {
-        return " Folded Dipole of arm length " + p1 + " (M)  Spacing " + p2 + "(M) Diam. " + p3 +
-               "(M) C. " + p4 + "(pF) ";
-    }
-    if (type == "GAMMA") {
-        return " Gamma Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M) C. " + p4 + "(pF) ";
-    }
-    if (type == "OMEGA") {
-        return " Omega Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M) C1. " + p4 + "(pF) C2. " + p5 + "(pF)";
-    }
-    if (type == "TEE") {
-        return " Tee Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M) C. " + p4 + "(pF) ";
-    }
-    if (type == "Direct Connection") {
-        return "Direct Connection of Transmission Line Impedance =  " +
-               patternForm(d.lineImpedance, "##0.0") + " Ohms";
-    }
-    if (type == "LMATCH") {
-        return " L Match using shunt L of " + patternForm(d.matchParam4, "###0.0##") + "(uH)";
-    }
-    if (type == "CMATCH") {
-        return " C Match using shunt C of " + patternForm(d.matchParam4, "###0.0##") + "(pF)";
-    }
-    if (type == "HAIRPIN") {
-        return " Hairpin Match - Hairpin LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M)";
-    }
-    if (type == "GAMMANOC") {
-        return " Gamma (No C)Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M) ";
-    }
-    if (type == "TEENOC") {
-        return " Tee (No C)Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
-               "(M) ";
+    const auto kind = matchKindOf(d.matchType);
+    if (!kind) return "";
+    switch (*kind) {
+        case MatchKind::Folded:
+            return " Folded Dipole of arm length " + p1 + " (M)  Spacing " + p2 + "(M) Diam. " +
+                   p3 + "(M) C. " + p4 + "(pF) ";
+        case MatchKind::Gamma:
+            return " Gamma Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
+                   "(M) C. " + p4 + "(pF) ";
+        case MatchKind::Omega:
+            return " Omega Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
+                   "(M) C1. " + p4 + "(pF) C2. " + p5 + "(pF)";
+        case MatchKind::Tee:
+            return " Tee Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " + p3 +
+                   "(M) C. " + p4 + "(pF) ";
+        case MatchKind::Direct:
+            return "Direct Connection of Transmission Line Impedance =  " +
+                   patternForm(d.lineImpedance, "##0.0") + " Ohms";
+        case MatchKind::Inductor:
+            return " L Match using shunt L of " + patternForm(d.matchParam4, "###0.0##") + "(uH)";
+        case MatchKind::Capacitor:
+            return " C Match using shunt C of " + patternForm(d.matchParam4, "###0.0##") + "(pF)";
+        case MatchKind::Hairpin:
+            return " Hairpin Match - Hairpin LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " +
+                   p3 + "(M)";
+        case MatchKind::GammaNoC:
+            return " Gamma (No C)Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " +
+                   p3 + "(M) ";
+        case MatchKind::TeeNoC:
+            return " Tee (No C)Match - ARM LENGTH " + p1 + " (M)  SPACING " + p2 + "(M) DIAM. " +
+                   p3 + "(M) ";
     }
     return "";
 }
@@ -124,10 +119,10 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
                                : " + J " + patternForm(design.zinImag, "###0.##");
         t.zin = "Z IN: " + patternForm(design.zinReal, "###0.0#") + reactance + " OHMS";
     }
-    if (design.lastModelName == "Classic") {
+    if (modelNamed(design.lastModelName) == ModelKind::Classic) {
         t.model = design.lastModelName + " Model";
         t.modelAdvice = kClassicModelAdvice;
-    } else if (design.lastModelName != "NONE") {
+    } else if (!namesNoModel(design.lastModelName)) {
         t.model = design.lastModelName + " " + design.lastSegments + " segs.";
         t.efficiency = "Eff: " + patternForm(design.efficiencyPercent, "##0.0") + " %";
     }

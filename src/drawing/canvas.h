@@ -38,6 +38,26 @@ inline constexpr std::array<Rgb, 16> kPalette{{{0, 0, 0},
                                                {255, 255, 0},
                                                {255, 255, 255}}};
 
+// The palette's colours by name, for setColour.
+enum PaletteColour : int {
+    kBlack = 0,
+    kNavy = 1,
+    kGreen = 2,
+    kTeal = 3,
+    kMaroon = 4,
+    kPurple = 5,
+    kOlive = 6,
+    kSilver = 7,
+    kGrey = 8,
+    kBlue = 9,
+    kLime = 10,
+    kAqua = 11,
+    kRed = 12,
+    kFuchsia = 13,
+    kYellow = 14,
+    kWhite = 15,
+};
+
 enum class PenStyle { Solid, Dotted };
 
 struct CanvasOperation {

@@ -68,9 +68,6 @@ Canvas matcherPicture() {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kGrey = 8;  // RGB 128, 128, 128
-
 // The driven element, and the rods (or the folded dipole's second conductor) below it.
 constexpr double kElementTop = 1000;
 constexpr double kElementBottom = 1250;

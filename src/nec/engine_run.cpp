@@ -104,4 +104,10 @@ EngineDeckRun runDeckInPrivateFolder(const EngineAccess& engine, const std::stri
     return run;
 }
 
+DeckRunner privateFolderRunner(EngineAccess engine) {
+    return [engine = std::move(engine)](const std::string& deck, DeckFailureReport deckFailure) {
+        return runDeckInPrivateFolder(engine, deck, deckFailure);
+    };
+}
+
 }  // namespace quelmar

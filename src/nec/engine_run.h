@@ -85,4 +85,12 @@ struct EngineDeckRun {
 EngineDeckRun runDeckInPrivateFolder(const EngineAccess& engine, const std::string& deck,
                                      DeckFailureReport deckFailure);
 
+// What the models call to run a deck (the text of "sxinfil.nec"): the program's own runs go
+// through the Session (the wait window, one run at a time), the optimisers' workers straight to
+// runDeckInPrivateFolder.
+using DeckRunner = std::function<EngineDeckRun(const std::string& deck, DeckFailureReport)>;
+
+// A runner that runs every deck in a private folder of its own with this access.
+DeckRunner privateFolderRunner(EngineAccess engine);
+
 }  // namespace quelmar

@@ -68,7 +68,8 @@ TEST_F(NecAnalysisTest, PatternIsNec2csOwnTableForTheSameDeck) {
     for (int16_t plane : {0, 1}) {
         SCOPED_TRACE(plane);
         t.session.options.patternPlanes = plane;
-        ASSERT_TRUE(computeNecPattern(t.session)) << ::testing::PrintToString(messages());
+        ASSERT_TRUE(computePattern(t.session, ModelKind::Nec2))
+            << ::testing::PrintToString(messages());
 
         TempDir own;
         std::filesystem::copy_file(appDir.file("sxinfil.nec"), own.file("deck.nec"));
@@ -78,7 +79,7 @@ TEST_F(NecAnalysisTest, PatternIsNec2csOwnTableForTheSameDeck) {
         ASSERT_EQ(gains.size(), 241u);
 
         const PatternState& p = t.session.patterns;
-        const PatternArray& array = plane == 0 ? p.necPatternE : p.necPatternH;
+        const PatternArray& array = plane == 0 ? p.of(ModelKind::Nec2).e : p.of(ModelKind::Nec2).h;
         double width = 0;
         for (int j = 0; j < kPatternDirections; ++j) {
             const double expected = std::max(0.0, gains[j] + 60 - gains[0]);
@@ -86,8 +87,11 @@ TEST_F(NecAnalysisTest, PatternIsNec2csOwnTableForTheSameDeck) {
             if (width == 0 && expected <= 57) width = j * std::numbers::pi / 120;
         }
         EXPECT_GT(width, 0);
-        EXPECT_NEAR(plane == 0 ? p.necBeamwidthE : p.necBeamwidthH, width, 1e-6);
-        EXPECT_EQ(plane == 0 ? p.necBeamwidthH : p.necBeamwidthE, 0);  // the plane not run
+        EXPECT_NEAR(
+            plane == 0 ? p.of(ModelKind::Nec2).beamwidthE : p.of(ModelKind::Nec2).beamwidthH, width,
+            1e-6);
+        EXPECT_EQ(plane == 0 ? p.of(ModelKind::Nec2).beamwidthH : p.of(ModelKind::Nec2).beamwidthE,
+                  0);  // the plane not run
 
         // The forward gain is the engine's dBi figure, whatever the options show.
         const DesignRecord& d = t.session.design;
@@ -104,7 +108,7 @@ TEST_F(NecAnalysisTest, PatternThatNeverFallsThreeDbIsNoPatternAndNoMessage) {
     // Two elements far too short for 144.1 MHz: the H-plane stays within 0.3 dB all round.
     t.session.design = testing::twoElementDesign();
     t.session.options.patternPlanes = 1;
-    EXPECT_FALSE(computeNecPattern(t.session));
+    EXPECT_FALSE(computePattern(t.session, ModelKind::Nec2));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(t.session.design.lastModelName, "NONE");
 }
@@ -122,11 +126,11 @@ TEST_F(NecAnalysisTest, PatternFromAnEngineOutputThatFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         t.ui.messages.clear();
-        t.session.patterns.necPatternE.fill(33);
+        t.session.patterns.of(ModelKind::Nec2).e.fill(33);
         useEngineWriting(c.output);
-        EXPECT_FALSE(computeNecPattern(t.session));
+        EXPECT_FALSE(computePattern(t.session, ModelKind::Nec2));
         EXPECT_EQ(messages(), c.messages);
-        EXPECT_EQ(t.session.patterns.necPatternE[5], 33);  // nothing half-read
+        EXPECT_EQ(t.session.patterns.of(ModelKind::Nec2).e[5], 33);  // nothing half-read
     }
     EXPECT_FLOAT_EQ(t.session.design.zinReal, 50);  // what was read stays
     EXPECT_FLOAT_EQ(t.session.design.gainDb, 7.5f);
@@ -138,14 +142,14 @@ TEST_F(NecAnalysisTest, AnEngineFailureOnBothPlanesIsToldOnce) {
     t.session.design = testing::twoElementDesign();
     t.session.design.frequencyMHz = 4000;
     t.session.options.patternPlanes = 2;
-    EXPECT_FALSE(computeNecPattern(t.session));
+    EXPECT_FALSE(computePattern(t.session, ModelKind::Nec2));
     EXPECT_EQ(messages(), std::vector<std::string>{"Nec 2 Returned Error no.  4"});
 
     // The engine's output that is damaged on the E plane does not stop the H plane's run.
     t.ui.messages.clear();
     std::filesystem::remove(appDir.file("lumnec2"));  // the link to the real engine
     useEngineWriting("50,-3\\r\\n99\\r\\n7.5\\r\\n7.4\\r\\n");
-    EXPECT_FALSE(computeNecPattern(t.session));
+    EXPECT_FALSE(computePattern(t.session, ModelKind::Nec2));
     EXPECT_EQ(messages(),
               std::vector<std::string>(2, "Problem with Nec 2 Check Data file SXINFIL.NEC"));
 }
@@ -176,10 +180,10 @@ TEST_F(NecAnalysisTest, InputTheModelsRefuseWritesNoDeckAndChangesNothing) {
         c.spoil(fresh.session);
         const bool bandOnly = c.message == kBadDesignFrequency;
         if (!bandOnly) {
-            EXPECT_FALSE(computeNecPattern(fresh.session));
+            EXPECT_FALSE(computePattern(fresh.session, ModelKind::Nec2));
         }
-        EXPECT_FALSE(necSweep(fresh.session, false));
-        EXPECT_FALSE(necOverall(fresh.session, false));
+        EXPECT_FALSE(sweepWith(fresh.session, ModelKind::Nec2, false));
+        EXPECT_FALSE(overallWith(fresh.session, ModelKind::Nec2, false));
         EXPECT_EQ(fresh.ui.messageTexts(), std::vector<std::string>(bandOnly ? 2 : 3, c.message));
         EXPECT_FALSE(std::filesystem::exists(appDir.file("sxinfil.nec")));
         EXPECT_EQ(fresh.session.design.gainDb, 5);
@@ -193,28 +197,30 @@ TEST_F(NecAnalysisTest, SweepGivesTheSameFrontToBackInDbdAndDbi) {
     SweepState dbd;
     for (int16_t dbi : {0, 1}) {
         t.session.options.gainInDbi = dbi;
-        ASSERT_TRUE(necSweep(t.session, false)) << ::testing::PrintToString(messages());
+        ASSERT_TRUE(sweepWith(t.session, ModelKind::Nec2, false))
+            << ::testing::PrintToString(messages());
         if (dbi == 0) dbd = t.session.sweep;
     }
     const SweepState& s = t.session.sweep;
     for (int i = 0; i < kSweepPoints; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(s.necFrontToBackCurve[i], dbd.necFrontToBackCurve[i]);
-        EXPECT_NEAR(s.necGainCurve[i] - dbd.necGainCurve[i], 2.15, 1e-5);
-        EXPECT_GT(s.necZinRealCurve[i], 0);
-        EXPECT_NEAR(s.necEfficiencyCurve[i], 100, 0.01);  // lossless wires
+        EXPECT_EQ(s.of(ModelKind::Nec2).frontToBack[i], dbd.of(ModelKind::Nec2).frontToBack[i]);
+        EXPECT_NEAR(s.of(ModelKind::Nec2).gain[i] - dbd.of(ModelKind::Nec2).gain[i], 2.15, 1e-5);
+        EXPECT_GT(s.of(ModelKind::Nec2).zinReal[i], 0);
+        EXPECT_NEAR(s.of(ModelKind::Nec2).efficiency[i], 100, 0.01);  // lossless wires
     }
-    EXPECT_EQ(s.necGainCurve[kSweepPoints], 0);  // spare slots stay
+    EXPECT_EQ(s.of(ModelKind::Nec2).gain[kSweepPoints], 0);  // spare slots stay
     EXPECT_NE(readFileText(appDir.file("sxinfil.nec")).find("FR 0  51 0 0  144.   .08"),
               std::string::npos);
 
     // The overall response over the same band reads the same impedances.
     t.session.design.lineImpedance = 50;
     t.session.design.matchType = "NONE";
-    ASSERT_TRUE(necOverall(t.session, false));
+    ASSERT_TRUE(overallWith(t.session, ModelKind::Nec2, false));
     for (int i : {0, 25, 50}) {
-        const auto mismatch = mismatchOf({s.necZinRealCurve[i], s.necZinImagCurve[i]}, 50);
-        EXPECT_FLOAT_EQ(s.necVswrCurve[i], mismatch->vswr) << i;
+        const auto mismatch =
+            mismatchOf({s.of(ModelKind::Nec2).zinReal[i], s.of(ModelKind::Nec2).zinImag[i]}, 50);
+        EXPECT_FLOAT_EQ(s.of(ModelKind::Nec2).vswr[i], mismatch->vswr) << i;
     }
 }
 
@@ -224,13 +230,13 @@ TEST_F(NecAnalysisTest, SweepFromAnEngineOutputThatFallsShort) {
     t.session.sweep.sweepToMHz = 148;
     t.session.design.lineImpedance = 50;
     const SweepState before = t.session.sweep;
-    EXPECT_FALSE(necSweep(t.session, false));
-    EXPECT_FALSE(necOverall(t.session, false));
+    EXPECT_FALSE(sweepWith(t.session, ModelKind::Nec2, false));
+    EXPECT_FALSE(overallWith(t.session, ModelKind::Nec2, false));
     EXPECT_EQ(messages(), std::vector<std::string>(2,
                                                    "Problem with Nec 2 Check Data file "
                                                    "SXINFIL.NEC"));
-    EXPECT_EQ(t.session.sweep.necGainCurve, before.necGainCurve);
-    EXPECT_EQ(t.session.sweep.necVswrCurve, before.necVswrCurve);
+    EXPECT_EQ(t.session.sweep.of(ModelKind::Nec2).gain, before.of(ModelKind::Nec2).gain);
+    EXPECT_EQ(t.session.sweep.of(ModelKind::Nec2).vswr, before.of(ModelKind::Nec2).vswr);
 }
 
 }  // namespace

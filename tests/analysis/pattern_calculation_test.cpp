@@ -104,15 +104,15 @@ TEST(ComputeClassicPattern, FillsTheSessionFromTheSolvedDesign) {
     TestSession t;
     t.session.design = threeElementCheck();
     t.session.options.classicPrecision = 1;
-    ASSERT_TRUE(computeClassicPattern(t.session));
+    ASSERT_TRUE(computePattern(t.session, ModelKind::Classic));
     EXPECT_TRUE(t.ui.messages.empty());
     const auto expected =
         classicPatternOf(t.session.design, solveClassic(t.session.design, Precision::Double));
     const PatternState& p = t.session.patterns;
-    EXPECT_EQ(p.classicPatternE, expected->e);
-    EXPECT_EQ(p.classicPatternH, expected->h);
-    EXPECT_EQ(p.classicBeamwidthE, expected->beamwidthE);
-    EXPECT_EQ(p.classicBeamwidthH, expected->beamwidthH);
+    EXPECT_EQ(p.of(ModelKind::Classic).e, expected->e);
+    EXPECT_EQ(p.of(ModelKind::Classic).h, expected->h);
+    EXPECT_EQ(p.of(ModelKind::Classic).beamwidthE, expected->beamwidthE);
+    EXPECT_EQ(p.of(ModelKind::Classic).beamwidthH, expected->beamwidthH);
     EXPECT_EQ(t.session.design.lastModelName, "Classic");
     EXPECT_NEAR(t.session.design.gainDb, 7.80, 0.005);
 }
@@ -132,16 +132,18 @@ TEST(ComputeClassicPattern, RefusedDesignDrawsNoStalePattern) {
         SCOPED_TRACE(c.what);
         TestSession t;
         t.session.design = threeElementCheck();
-        ASSERT_TRUE(computeClassicPattern(t.session));  // currents of a good design are left
+        ASSERT_TRUE(
+            computePattern(t.session, ModelKind::Classic));  // currents of a good design are left
         const PatternState before = t.session.patterns;
         c.spoil(t.session.design);
-        EXPECT_FALSE(computeClassicPattern(t.session));
+        EXPECT_FALSE(computePattern(t.session, ModelKind::Classic));
         ASSERT_EQ(t.ui.messages.size(), 1u);
         if (c.message) {
             EXPECT_EQ(t.ui.messages[0].text, c.message);
         }
-        EXPECT_EQ(t.session.patterns.classicPatternE, before.classicPatternE);
-        EXPECT_EQ(t.session.patterns.classicBeamwidthH, before.classicBeamwidthH);
+        EXPECT_EQ(t.session.patterns.of(ModelKind::Classic).e, before.of(ModelKind::Classic).e);
+        EXPECT_EQ(t.session.patterns.of(ModelKind::Classic).beamwidthH,
+                  before.of(ModelKind::Classic).beamwidthH);
     }
 }
 
@@ -152,14 +154,14 @@ TEST(PatternSidelobeFigure, ReadsThePlaneAskedForAndKeepsThePlanes) {
     t.session.options.sidelobeFloorDb = 60;
     const float average = patternSidelobeFigure(t.session, "H", "S");
     EXPECT_EQ(t.session.options.patternPlanes, 2);
-    const LobeFigures h = analyseLobes(t.session.patterns.classicPatternH, 60);
+    const LobeFigures h = analyseLobes(t.session.patterns.of(ModelKind::Classic).h, 60);
     EXPECT_EQ(average, h.average);
     EXPECT_EQ(patternSidelobeFigure(t.session, "E", "M"),
-              analyseLobes(t.session.patterns.classicPatternE, 60).strongest);
+              analyseLobes(t.session.patterns.of(ModelKind::Classic).e, 60).strongest);
 
     LobeFigures figures{1, 2, 3};
     ASSERT_TRUE(patternLobeFigures(t.session, figures));
-    EXPECT_EQ(figures.count, analyseLobes(t.session.patterns.classicPatternE, 60).count);
+    EXPECT_EQ(figures.count, analyseLobes(t.session.patterns.of(ModelKind::Classic).e, 60).count);
 
     t.session.design.elementSpacing[3] = 0;  // refused: nothing comes back
     figures = {1, 2, 3};

@@ -42,14 +42,14 @@ struct PatternSession : testing::TestSession {
         session.design.lastModelName = "Nec 2";
         session.design.lastSegments = " 21";
         PatternState& p = session.patterns;
-        p.classicPatternE = fallingPattern(25);
-        p.classicPatternH = constantPattern(65);
-        p.necPatternE = fallingPattern(30);
-        p.necPatternH = fallingPattern(35);
-        p.classicBeamwidthE = 1.0f;
-        p.classicBeamwidthH = 2.0f;
-        p.necBeamwidthE = 0.9f;  // 51.57 degrees
-        p.necBeamwidthH = 1.2f;  // 68.75 degrees
+        p.of(ModelKind::Classic).e = fallingPattern(25);
+        p.of(ModelKind::Classic).h = constantPattern(65);
+        p.of(ModelKind::Nec2).e = fallingPattern(30);
+        p.of(ModelKind::Nec2).h = fallingPattern(35);
+        p.of(ModelKind::Classic).beamwidthE = 1.0f;
+        p.of(ModelKind::Classic).beamwidthH = 2.0f;
+        p.of(ModelKind::Nec2).beamwidthE = 0.9f;  // 51.57 degrees
+        p.of(ModelKind::Nec2).beamwidthH = 1.2f;  // 68.75 degrees
     }
 };
 

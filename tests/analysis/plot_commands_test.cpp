@@ -42,7 +42,7 @@ TEST(PlotCommands, PatternDrawsThePlotOfTheGraphStyleAndClearsTheGain) {
         EXPECT_EQ(t.tags(), std::vector<std::string>{c.tag});
         EXPECT_EQ(t.session.design.gainDb, 0);
         EXPECT_EQ(t.ui.refreshCount, 0);
-        EXPECT_GT(t.session.patterns.classicBeamwidthE, 0);
+        EXPECT_GT(t.session.patterns.of(ModelKind::Classic).beamwidthE, 0);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(PlotCommands, NoPlotUnlessEveryCalculationSucceeded) {
         t.session.options.patternCalcModel = 2;
         calculatePattern(t.session);
         EXPECT_TRUE(t.ui.shownPlots.empty());
-        EXPECT_GT(t.session.patterns.classicBeamwidthE, 0);
+        EXPECT_GT(t.session.patterns.of(ModelKind::Classic).beamwidthE, 0);
         ASSERT_FALSE(t.ui.messages.empty());
         EXPECT_EQ(t.ui.messages.back().text, "Nec 2 Returned Error no. -1");
         EXPECT_EQ(t.session.design.gainDb, 0);

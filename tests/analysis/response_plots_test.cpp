@@ -148,16 +148,16 @@ struct SweepSession : testing::TestSession {
         SweepState& s = session.sweep;
         s.sweepFromMHz = 144;
         s.sweepToMHz = 148;
-        s.classicGainCurve = constantCurve(10);
-        s.classicFrontToBackCurve = constantCurve(20);
-        s.classicZinRealCurve = constantCurve(50);
-        s.classicZinImagCurve = constantCurve(0);
-        s.classicVswrCurve = constantCurve(1.5f);
-        s.necGainCurve = constantCurve(-1);  // nowhere visible
-        s.necFrontToBackCurve = constantCurve(20);
-        s.necZinRealCurve = constantCurve(50);
-        s.necZinImagCurve = constantCurve(0);
-        s.necVswrCurve = constantCurve(1.5f);
+        s.of(ModelKind::Classic).gain = constantCurve(10);
+        s.of(ModelKind::Classic).frontToBack = constantCurve(20);
+        s.of(ModelKind::Classic).zinReal = constantCurve(50);
+        s.of(ModelKind::Classic).zinImag = constantCurve(0);
+        s.of(ModelKind::Classic).vswr = constantCurve(1.5f);
+        s.of(ModelKind::Nec2).gain = constantCurve(-1);  // nowhere visible
+        s.of(ModelKind::Nec2).frontToBack = constantCurve(20);
+        s.of(ModelKind::Nec2).zinReal = constantCurve(50);
+        s.of(ModelKind::Nec2).zinImag = constantCurve(0);
+        s.of(ModelKind::Nec2).vswr = constantCurve(1.5f);
     }
 };
 

@@ -38,8 +38,8 @@ struct SweptSession {
     void classicImpedance(const std::function<float(int)>& resistance,
                           const std::function<float(int)>& reactance) {
         for (int k = 0; k < kSweepPoints; ++k) {
-            session.sweep.classicZinRealCurve[static_cast<size_t>(k)] = resistance(k);
-            session.sweep.classicZinImagCurve[static_cast<size_t>(k)] = reactance(k);
+            session.sweep.of(ModelKind::Classic).zinReal[static_cast<size_t>(k)] = resistance(k);
+            session.sweep.of(ModelKind::Classic).zinImag[static_cast<size_t>(k)] = reactance(k);
         }
     }
 };
@@ -126,7 +126,7 @@ TEST(SmithChart, VswrCirclesBandEdgesAndTheDesignFrequency) {
     // 25 ohms at the lower edge, 62.5 at the design frequency, 100 at the upper edge.
     s.classicImpedance([](int k) { return 25.0f + 1.5f * static_cast<float>(k); },
                        [](int) { return 0.0f; });
-    s.session.sweep.necZinRealCurve.fill(50);
+    s.session.sweep.of(ModelKind::Nec2).zinReal.fill(50);
     const PlotPicture plot = smithChartPicture(s.session);
     const Rim rim = rimOf(plot.canvas);
 
@@ -172,7 +172,7 @@ TEST(SmithChart, PointsOffTheChartLiftThePen) {
             return 40.0f;
         },
         [](int k) { return k == 30 ? std::numeric_limits<float>::infinity() : 10.0f; });
-    s.session.sweep.necZinRealCurve.fill(std::numeric_limits<float>::quiet_NaN());
+    s.session.sweep.of(ModelKind::Nec2).zinReal.fill(std::numeric_limits<float>::quiet_NaN());
     const PlotPicture plot = smithChartPicture(s.session);
     const Rim rim = rimOf(plot.canvas);
 

@@ -182,8 +182,8 @@ class ClassicSweepTest : public ::testing::Test {
         t.session.design = testing::yagiDesign(5);
         t.session.design.lineImpedance = 50;
         t.session.design.matchType = "NONE";
-        t.session.sweep.classicGainCurve.fill(-7);
-        t.session.sweep.classicVswrCurve.fill(-7);
+        t.session.sweep.of(ModelKind::Classic).gain.fill(-7);
+        t.session.sweep.of(ModelKind::Classic).vswr.fill(-7);
     }
     void band(const char* from, const char* to) { t.ui.promptAnswers = {from, to}; }
     TestSession t;
@@ -192,37 +192,37 @@ class ClassicSweepTest : public ::testing::Test {
 TEST_F(ClassicSweepTest, SolvesEachFrequencyOfTheBand) {
     t.session.options.gainInDbi = 1;
     band("144", "148");
-    ASSERT_TRUE(classicSweep(t.session));
+    ASSERT_TRUE(sweepWith(t.session, ModelKind::Classic));
     const SweepState& s = t.session.sweep;
     for (int i = 0; i < kSweepPoints; ++i) {
         DesignRecord at = t.session.design;
         at.frequencyMHz = sweepFrequency(144, 148, i);
         const ClassicSolution solution = solveClassic(at, Precision::Single);
-        EXPECT_EQ(s.classicGainCurve[i], classicGainDb(solution, 1)) << i;
-        EXPECT_EQ(s.classicFrontToBackCurve[i], solution.frontToBackDb) << i;
-        EXPECT_EQ(s.classicZinRealCurve[i], solution.zinReal) << i;
-        EXPECT_EQ(s.classicZinImagCurve[i], solution.zinImag) << i;
+        EXPECT_EQ(s.of(ModelKind::Classic).gain[i], classicGainDb(solution, 1)) << i;
+        EXPECT_EQ(s.of(ModelKind::Classic).frontToBack[i], solution.frontToBackDb) << i;
+        EXPECT_EQ(s.of(ModelKind::Classic).zinReal[i], solution.zinReal) << i;
+        EXPECT_EQ(s.of(ModelKind::Classic).zinImag[i], solution.zinImag) << i;
     }
-    EXPECT_EQ(s.classicGainCurve[kSweepPoints], -7);  // spare slots untouched
+    EXPECT_EQ(s.of(ModelKind::Classic).gain[kSweepPoints], -7);  // spare slots untouched
     // The design is solved again at its own frequency and shown.
     EXPECT_EQ(t.session.design.frequencyMHz, 144);
-    EXPECT_EQ(t.session.design.gainDb, s.classicGainCurve[0]);
+    EXPECT_EQ(t.session.design.gainDb, s.of(ModelKind::Classic).gain[0]);
     EXPECT_EQ(t.ui.refreshCount, 1);
     EXPECT_TRUE(t.ui.messages.empty());
 }
 
 TEST_F(ClassicSweepTest, OverallIsGainLessMismatchLoss) {
     band("144", "148");
-    ASSERT_TRUE(classicOverall(t.session));
+    ASSERT_TRUE(overallWith(t.session, ModelKind::Classic));
     const SweepState& s = t.session.sweep;
     for (int i : {0, 17, 50}) {
         DesignRecord at = t.session.design;
         at.frequencyMHz = sweepFrequency(144, 148, i);
         const ClassicSolution solution = solveClassic(at, Precision::Single);
         const auto m = mismatchOf({solution.zinReal, solution.zinImag}, 50);
-        EXPECT_EQ(s.classicVswrCurve[i], m->vswr) << i;
-        EXPECT_EQ(s.classicGainCurve[i], solution.gainDbd + m->lossDb) << i;
-        EXPECT_GT(s.classicVswrCurve[i], 1);
+        EXPECT_EQ(s.of(ModelKind::Classic).vswr[i], m->vswr) << i;
+        EXPECT_EQ(s.of(ModelKind::Classic).gain[i], solution.gainDbd + m->lossDb) << i;
+        EXPECT_GT(s.of(ModelKind::Classic).vswr[i], 1);
     }
     EXPECT_EQ(t.session.design.gainDb, 0);  // the design's results are not touched
 }
@@ -241,11 +241,11 @@ TEST_F(ClassicSweepTest, OverallOfAMatchJustCalculatedIsMatchedAtTheDesignFreque
             << ::testing::PrintToString(fresh.ui.messageTexts());
         fresh.session.sweep.sweepFromMHz = 289.7925f;
         fresh.session.sweep.sweepToMHz = 309.7925f;
-        ASSERT_TRUE(classicOverall(fresh.session, false));
+        ASSERT_TRUE(overallWith(fresh.session, ModelKind::Classic, false));
         EXPECT_EQ(sweepFrequency(289.7925f, 309.7925f, 25), 299.7925f);
-        EXPECT_LT(fresh.session.sweep.classicVswrCurve[25], 1.1f);
-        EXPECT_GT(fresh.session.sweep.classicVswrCurve[0],
-                  fresh.session.sweep.classicVswrCurve[25]);
+        EXPECT_LT(fresh.session.sweep.of(ModelKind::Classic).vswr[25], 1.1f);
+        EXPECT_GT(fresh.session.sweep.of(ModelKind::Classic).vswr[0],
+                  fresh.session.sweep.of(ModelKind::Classic).vswr[25]);
     }
 }
 
@@ -263,11 +263,11 @@ TEST_F(ClassicSweepTest, OverallOfAFoldedDipoleWithoutCapacitor) {
     fresh.session.design.matchParam4 = 0;
     fresh.session.sweep.sweepFromMHz = 289.7925f;
     fresh.session.sweep.sweepToMHz = 309.7925f;
-    ASSERT_TRUE(classicOverall(fresh.session, false));
+    ASSERT_TRUE(overallWith(fresh.session, ModelKind::Classic, false));
     EXPECT_TRUE(fresh.ui.messages.empty()) << ::testing::PrintToString(fresh.ui.messageTexts());
     for (int i = 0; i < kSweepPoints; ++i) {
-        EXPECT_TRUE(std::isfinite(fresh.session.sweep.classicVswrCurve[i])) << i;
-        EXPECT_GE(fresh.session.sweep.classicVswrCurve[i], 1) << i;
+        EXPECT_TRUE(std::isfinite(fresh.session.sweep.of(ModelKind::Classic).vswr[i])) << i;
+        EXPECT_GE(fresh.session.sweep.of(ModelKind::Classic).vswr[i], 1) << i;
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(ClassicSweepTest, EmptyMatchBecomesADirectConnection) {
     t.session.design.matchType = "";
     t.session.design.lineImpedance = 50;
     band("144", "148");
-    ASSERT_TRUE(classicOverall(t.session));
+    ASSERT_TRUE(overallWith(t.session, ModelKind::Classic));
     EXPECT_EQ(t.session.design.matchType, "Direct Connection");
     EXPECT_TRUE(t.ui.messages.empty());
 }
@@ -286,11 +286,12 @@ TEST_F(ClassicSweepTest, RefusedDesignIsToldOnceAndStoresNothing) {
         SCOPED_TRACE(overall);
         t.ui.messages.clear();
         band("144", "148");
-        EXPECT_FALSE(overall ? classicOverall(t.session) : classicSweep(t.session));
+        EXPECT_FALSE(overall ? overallWith(t.session, ModelKind::Classic)
+                             : sweepWith(t.session, ModelKind::Classic));
         EXPECT_EQ(t.ui.messageTexts(),
                   std::vector<std::string>{*spacingOrderFault(t.session.design)});
-        EXPECT_EQ(t.session.sweep.classicGainCurve[0], -7);
-        EXPECT_EQ(t.session.sweep.classicVswrCurve[0], -7);
+        EXPECT_EQ(t.session.sweep.of(ModelKind::Classic).gain[0], -7);
+        EXPECT_EQ(t.session.sweep.of(ModelKind::Classic).vswr[0], -7);
     }
 }
 
@@ -338,22 +339,23 @@ TEST_F(ClassicSweepTest, OverallWithoutAFiniteVswrIsToldAndStoresNothing) {
         fresh.session.sweep = t.session.sweep;
         c.spoil(fresh.session.design);
         fresh.ui.promptAnswers = {"144", "148"};
-        EXPECT_FALSE(classicOverall(fresh.session));
+        EXPECT_FALSE(overallWith(fresh.session, ModelKind::Classic));
         EXPECT_EQ(fresh.ui.messageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(fresh.ui.prompts.size(), c.prompts);
-        EXPECT_EQ(fresh.session.sweep.classicVswrCurve, t.session.sweep.classicVswrCurve);
+        EXPECT_EQ(fresh.session.sweep.of(ModelKind::Classic).vswr,
+                  t.session.sweep.of(ModelKind::Classic).vswr);
     }
 }
 
 TEST_F(ClassicSweepTest, CancelledBandAndTooFewElements) {
-    EXPECT_FALSE(classicSweep(t.session));  // no answers: cancelled
+    EXPECT_FALSE(sweepWith(t.session, ModelKind::Classic));  // no answers: cancelled
     EXPECT_TRUE(t.ui.messages.empty());
     EXPECT_EQ(t.session.sweep.sweepToMHz, 2);
     t.session.design.elementCount = 1;
-    EXPECT_FALSE(classicSweep(t.session));
-    EXPECT_FALSE(classicOverall(t.session));
-    EXPECT_FALSE(necSweep(t.session, true));
-    EXPECT_FALSE(necOverall(t.session, true));
+    EXPECT_FALSE(sweepWith(t.session, ModelKind::Classic));
+    EXPECT_FALSE(overallWith(t.session, ModelKind::Classic));
+    EXPECT_FALSE(sweepWith(t.session, ModelKind::Nec2, true));
+    EXPECT_FALSE(overallWith(t.session, ModelKind::Nec2, true));
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>(4, "Insufficient Data"));
     EXPECT_EQ(t.ui.prompts.size(), 1u);
 }

@@ -232,7 +232,7 @@ TEST_F(Cli, PlotFilesAsThePlotWindowWritesThem) {
     testing::TestSession t;
     ASSERT_TRUE(openDesignFile(t.session, path));
     t.session.options.patternPlanes = 1;
-    ASSERT_TRUE(computeClassicPattern(t.session));
+    ASSERT_TRUE(computePattern(t.session, ModelKind::Classic));
     EXPECT_EQ(readFileText(csv), plotCsvText(t.session, "LINEAR"));
 
     const std::string picture = readFileText(svg);
@@ -488,7 +488,7 @@ TEST_F(Cli, DevicesAndStandardOutputAreWrittenDirectly) {
     testing::TestSession t;
     ASSERT_TRUE(openDesignFile(t.session, path));
     t.session.options.patternPlanes = 2;
-    ASSERT_TRUE(computeClassicPattern(t.session));
+    ASSERT_TRUE(computePattern(t.session, ModelKind::Classic));
     const std::string csv = plotCsvText(t.session, "POLAR");
     // Standard output a file, and a pipe (whose reader's exit code the shell gives): the CSV
     // follows the table.

@@ -82,10 +82,10 @@ PlotPicture oddPicture() {
 TEST(PictureRecord, PicturesComeBackExactly) {
     testing::TestSession t;
     t.session.design = testing::threeElementCheck();
-    ASSERT_TRUE(computeClassicPattern(t.session));
+    ASSERT_TRUE(computePattern(t.session, ModelKind::Classic));
     t.session.sweep.sweepFromMHz = 290;
     t.session.sweep.sweepToMHz = 310;
-    ASSERT_TRUE(classicSweep(t.session, false));
+    ASSERT_TRUE(sweepWith(t.session, ModelKind::Classic, false));
     const std::vector<PlotPicture> pictures = {polarPlotPicture(t.session),
                                                linearPlotPicture(t.session),
                                                sweepPlotPicture(t.session),

@@ -243,8 +243,10 @@ TEST_F(EngineRunTest, AStoppedRunSaysSoInSweepsOverallsAndSearches) {
         std::function<void(Session&)> command;
         std::vector<std::string> messages;
     } cases[] = {
-        {"sweep", [](Session& s) { necSweep(s, false); }, {kEngineRunStopped}},
-        {"overall", [](Session& s) { necOverall(s, false); }, {kEngineRunStopped}},
+        {"sweep", [](Session& s) { sweepWith(s, ModelKind::Nec2, false); }, {kEngineRunStopped}},
+        {"overall",
+         [](Session& s) { overallWith(s, ModelKind::Nec2, false); },
+         {kEngineRunStopped}},
         {"gain search",
          [](Session& s) {
              runSingleGoalSearch(s, {OptimiseGoal::Gain, 3});

@@ -43,7 +43,8 @@ TEST(NecOptimise, GainAndPatternSearchesRunTheEngine) {
             EXPECT_EQ(t.session.design.lastModelName, "Nec 2");
             EXPECT_EQ(t.session.design.gainDb, result.final);
         } else {
-            EXPECT_EQ(analyseLobes(t.session.patterns.necPatternE, 60).strongest, result.final);
+            EXPECT_EQ(analyseLobes(t.session.patterns.of(ModelKind::Nec2).e, 60).strongest,
+                      result.final);
             EXPECT_EQ(t.session.design.lastModelName, "Classic");
         }
     }

@@ -199,7 +199,7 @@ TEST(SingleGoal, PatternRaisesTheStrongestSidelobeFigureAndKeepsThePattern) {
         optimisePattern(t.session, dialog);
 
         // The pattern arrays hold the final design's pattern, and its basic results are shown.
-        const float final = analyseLobes(t.session.patterns.classicPatternE, 60).strongest;
+        const float final = analyseLobes(t.session.patterns.of(ModelKind::Classic).e, 60).strongest;
         EXPECT_GT(final, initial + 0.5f);
         ASSERT_EQ(t.ui.messages.size(), 1u);
         EXPECT_EQ(t.ui.messages[0].text, " Initial value was " + plainForm(initial) +

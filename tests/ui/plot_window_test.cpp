@@ -80,8 +80,8 @@ class PlotWindowTest : public QObject {
         session.design.title = "PLOT WINDOW";
         session.options.patternPlanes = 2;
         for (int j = 0; j < kPatternDirections; ++j) {
-            session.patterns.classicPatternE[j] = 60.0f - 0.2f * j;
-            session.patterns.classicPatternH[j] = 60.0f - 0.1f * j;
+            session.patterns.of(ModelKind::Classic).e[j] = 60.0f - 0.2f * j;
+            session.patterns.of(ModelKind::Classic).h[j] = 60.0f - 0.1f * j;
         }
         const std::string csv = dir.file("plot.csv");
         const std::string svg = dir.file("plot.svg");
@@ -242,8 +242,8 @@ class PlotWindowTest : public QObject {
         session.sweep.sweepFromMHz = 290;
         session.sweep.sweepToMHz = 310;
         for (int k = 0; k < kSweepPoints; ++k) {
-            session.sweep.classicZinRealCurve[static_cast<size_t>(k)] = 20.0f + k;
-            session.sweep.classicZinImagCurve[static_cast<size_t>(k)] = -25.0f + k;
+            session.sweep.of(ModelKind::Classic).zinReal[static_cast<size_t>(k)] = 20.0f + k;
+            session.sweep.of(ModelKind::Classic).zinImag[static_cast<size_t>(k)] = -25.0f + k;
         }
         const std::string svg = dir.file("smith.svg");
 

@@ -1,0 +1,149 @@
+#include "analysis/model_sweep.h"
+
+#include <cmath>
+
+#include "analysis/matched_impedance.h"
+#include "classic/classic_solver.h"
+#include "design/design_checks.h"
+#include "design/model_kind.h"
+#include "design/number_forms.h"
+#include "nec/engine_output.h"
+#include "nec/nec_deck.h"
+
+namespace quelmar {
+
+namespace {
+
+std::string noResistanceSeen(float frequencyMHz) {
+    return "At" + plainForm(frequencyMHz) +
+           " MHz the feed line sees no resistance through the match, so the VSWR has no value; "
+           "the overall response cannot be calculated.";
+}
+
+// Why the VSWR at a frequency has no value: the feed line sees no resistance, or its own
+// impedance lies so far from the one it sees that the reflection is total in single precision.
+std::string noVswrReason(float frequencyMHz, Impedance seen, float lineImpedance) {
+    const bool resistanceSeen = seen.r > 0 && std::isfinite(seen.r) && std::isfinite(seen.x);
+    if (!resistanceSeen) return noResistanceSeen(frequencyMHz);
+    return "At" + plainForm(frequencyMHz) + " MHz the feed line impedance of" +
+           plainForm(lineImpedance) +
+           " ohms is so far from the impedance the line sees through the match that the VSWR is "
+           "too large to have a value; the overall response cannot be calculated.";
+}
+
+std::string noRadiatedPower(ModelKind model, float frequencyMHz) {
+    const std::string who =
+        model == ModelKind::Nec2 ? "the NEC 2 engine reports" : "the Fast MoM model gives";
+    return "At" + plainForm(frequencyMHz) + " MHz " + who +
+           " no efficiency, so the matched gain has no value; the overall response cannot be "
+           "calculated.";
+}
+
+// Each frequency solved quietly on a copy of the design.
+BandFigures classicBand(const DesignRecord& design, const ProgramOptions& options, float fromMHz,
+                        float toMHz) {
+    BandFigures band;
+    DesignRecord probe = design;
+    const Precision precision = classicPrecisionOf(options.classicPrecision);
+    for (int i = 0; i < kSweepPoints; ++i) {
+        probe.frequencyMHz = sweepFrequency(fromMHz, toMHz, i);
+        const ClassicSolution solution = solveClassic(probe, precision);
+        if (solution.refusal) {
+            band.messages.push_back(*solution.refusal);
+            return band;
+        }
+        FrequencyFigures figures;
+        figures.gainDb = classicGainDb(solution, options.gainInDbi);
+        figures.frontToBackDb = solution.frontToBackDb;
+        figures.zinReal = solution.zinReal;
+        figures.zinImag = solution.zinImag;
+        band.figures.push_back(figures);
+    }
+    return band;
+}
+
+// One engine run over the band: forward and backward gain at each of the 51 frequencies.
+BandFigures necBand(const DesignRecord& design, const ProgramOptions& options, float fromMHz,
+                    float toMHz, const DeckRunner& engine) {
+    BandFigures band;
+    DesignRecord atBandStart = design;
+    atBandStart.frequencyMHz = fromMHz;
+    if (auto fault = designInputFault(atBandStart)) {
+        band.messages.push_back(*fault);
+        return band;
+    }
+    NecDeckRequest request;
+    request.segments = options.necSegments;
+    request.patternPoints = 2;
+    request.plane = "E";
+    request.frequencySteps = kSweepPoints - 1;
+    request.band = {fromMHz, toMHz};
+    EngineDeckRun run =
+        engine(necDeckText(design, options, request), DeckFailureReport::CheckDataFile);
+    if (!run.messages.empty() || !run.output) {
+        band.messages = std::move(run.messages);
+        return band;
+    }
+    const EngineOutput output = readEngineOutput(*run.output, kSweepPoints, 2);
+    if (!output.complete) {
+        band.messages.push_back(kNecDataProblem);
+        return band;
+    }
+    for (const EngineRecord& record : output.records) {
+        const float forward = record.gainsDbi[0];
+        FrequencyFigures figures;
+        // The ratio of the engine's dBi figures, before any shift to dBd.
+        figures.frontToBackDb = forward - record.gainsDbi[1];
+        figures.gainDb = shownGain(forward, options.gainInDbi);
+        figures.zinReal = record.zinReal;
+        figures.zinImag = record.zinImag;
+        figures.efficiencyPercent = record.efficiencyPercent;
+        band.figures.push_back(figures);
+    }
+    return band;
+}
+
+}  // namespace
+
+BandFigures bandFigures(ModelKind model, const DesignRecord& design, const ProgramOptions& options,
+                        float fromMHz, float toMHz, const DeckRunner& engine) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return necBand(design, options, fromMHz, toMHz, engine);
+        case ModelKind::Classic:
+        case ModelKind::Mom:
+            break;
+    }
+    return classicBand(design, options, fromMHz, toMHz);
+}
+
+OverallFigures overallFigures(ModelKind model, const DesignRecord& design, float fromMHz,
+                              float toMHz, float lineImpedance, const BandFigures& band) {
+    OverallFigures overall;
+    for (size_t i = 0; i < band.figures.size(); ++i) {
+        const FrequencyFigures& at = band.figures[i];
+        const float f = sweepFrequency(fromMHz, toMHz, static_cast<int>(i));
+        const Impedance seen = matchedInputImpedance(design, f, {at.zinReal, at.zinImag});
+        const auto mismatch = mismatchOf(seen, lineImpedance);
+        if (!mismatch) {
+            overall.messages.push_back(noVswrReason(f, seen, lineImpedance));
+            return overall;
+        }
+        float matched = at.gainDb + mismatch->lossDb;
+        if (at.efficiencyPercent) {
+            const float efficiencyDb =
+                static_cast<float>(10 * log10Single(*at.efficiencyPercent / 100));
+            matched += efficiencyDb;
+            if (!std::isfinite(matched)) {
+                overall.messages.push_back(noRadiatedPower(model, f));
+                return overall;
+            }
+        }
+        overall.matchedGainDb.push_back(matched);
+        overall.vswr.push_back(mismatch->vswr);
+    }
+    overall.messages = band.messages;
+    return overall;
+}
+
+}  // namespace quelmar
