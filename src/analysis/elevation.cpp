@@ -179,8 +179,7 @@ ElevationPattern elevationByImages(const std::function<double(double elevation)>
 }
 
 NecElevationRun necElevation(const DesignRecord& design, const ProgramOptions& options,
-                             const Ground& ground, double heightMetres,
-                             const EngineAccess& engine) {
+                             const Ground& ground, double heightMetres, const DeckRunner& engine) {
     NecElevationRun run;
     ArrayDeckRequest request;
     request.segments = options.necSegments;
@@ -206,8 +205,8 @@ NecElevationRun necElevation(const DesignRecord& design, const ProgramOptions& o
     cut.phi0 = 90;
     cut.thetaStep = -kElevationStep;
     request.cuts = {cut};
-    EngineDeckRun deckRun = runDeckInPrivateFolder(engine, arrayDeckText(design, options, request),
-                                                   DeckFailureReport::NameTheFile);
+    EngineDeckRun deckRun =
+        engine(arrayDeckText(design, options, request), DeckFailureReport::NameTheFile);
     run.stopped = deckRun.stopped;
     run.messages = deckRun.messages;
     if (!deckRun.output) return run;
@@ -224,11 +223,11 @@ NecElevationRun necElevation(const DesignRecord& design, const ProgramOptions& o
     return run;
 }
 
-ElevationRun elevationPattern(SphereModel model, const DesignRecord& design,
+ElevationRun elevationPattern(ModelKind model, const DesignRecord& design,
                               const ProgramOptions& options, const Ground& ground,
-                              double heightMetres, const EngineAccess& engine) {
+                              double heightMetres, const DeckRunner& engine) {
     ElevationRun run;
-    if (model == SphereModel::Nec2) {
+    if (model == ModelKind::Nec2) {
         NecElevationRun nec = necElevation(design, options, ground, heightMetres, engine);
         run.pattern = std::move(nec.pattern);
         run.messages = std::move(nec.messages);
@@ -237,7 +236,7 @@ ElevationRun elevationPattern(SphereModel model, const DesignRecord& design,
     }
     std::optional<PowerGainToward> powerGain;
     double shownOffset = 0;  // what the program adds to the model's own gain
-    if (model == SphereModel::Classic) {
+    if (model == ModelKind::Classic) {
         const ClassicSolution solution =
             solveClassic(design, classicPrecisionOf(options.classicPrecision));
         if (solution.refusal) {

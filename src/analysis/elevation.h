@@ -110,7 +110,7 @@ struct NecElevationRun {
     bool stopped = false;
 };
 NecElevationRun necElevation(const DesignRecord& design, const ProgramOptions& options,
-                             const Ground& ground, double heightMetres, const EngineAccess& engine);
+                             const Ground& ground, double heightMetres, const DeckRunner& engine);
 
 // The elevation pattern of the model: NEC 2 over its ground, the other models by image theory.
 // Gains as the program reckons them for the model (the Classic model's 2.15 dB more, as its
@@ -120,8 +120,8 @@ struct ElevationRun {
     std::vector<std::string> messages;
     bool stopped = false;
 };
-ElevationRun elevationPattern(SphereModel model, const DesignRecord& design,
+ElevationRun elevationPattern(ModelKind model, const DesignRecord& design,
                               const ProgramOptions& options, const Ground& ground,
-                              double heightMetres, const EngineAccess& engine);
+                              double heightMetres, const DeckRunner& engine);
 
 }  // namespace quelmar

@@ -177,7 +177,7 @@ std::optional<SpherePattern> momSpherePattern(const MomSolution& solution, doubl
 }
 
 NecSphereRun necSpherePattern(const DesignRecord& design, const ProgramOptions& options,
-                              int16_t segments, double stepDegrees, const EngineAccess& engine,
+                              int16_t segments, double stepDegrees, const DeckRunner& engine,
                               bool lossless) {
     NecSphereRun run;
     if (!isSphereStep(stepDegrees)) return run;
@@ -195,8 +195,8 @@ NecSphereRun necSpherePattern(const DesignRecord& design, const ProgramOptions& 
     request.segments = segments;
     request.cuts = {cut};
     request.lossless = lossless;
-    EngineDeckRun deckRun = runDeckInPrivateFolder(engine, arrayDeckText(design, options, request),
-                                                   DeckFailureReport::NameTheFile);
+    EngineDeckRun deckRun =
+        engine(arrayDeckText(design, options, request), DeckFailureReport::NameTheFile);
     run.stopped = deckRun.stopped;
     run.messages = deckRun.messages;
     if (!deckRun.output) return run;
@@ -222,31 +222,19 @@ bool averageGainSound(double averageGain) {
     return averageGain > 0 && std::abs(10 * std::log10(averageGain)) <= kAverageGainToleranceDb;
 }
 
-const char* sphereModelName(SphereModel model) {
-    switch (model) {
-        case SphereModel::Classic:
-            return "Classic";
-        case SphereModel::Nec2:
-            return "Nec 2";
-        case SphereModel::Mom:
-            break;
-    }
-    return "Fast MoM";
+ModelKind patternModelOf(const ProgramOptions& options) {
+    return modelsOfChoice(options.patternCalcModel).back();
 }
 
-SphereModel sphereModelOfOptions(const ProgramOptions& options) {
-    return options.patternCalcModel == 0 ? SphereModel::Classic : SphereModel::Nec2;
-}
-
-SingleAntennaRun singleAntennaOver(SphereModel model, const DesignRecord& design,
+SingleAntennaRun singleAntennaOver(ModelKind model, const DesignRecord& design,
                                    const ProgramOptions& options, double stepDegrees,
-                                   const EngineAccess& engine) {
+                                   const DeckRunner& engine) {
     SingleAntennaRun run;
     if (!isSphereStep(stepDegrees)) return run;
     SingleAntenna antenna;
     antenna.model = model;
     switch (model) {
-        case SphereModel::Classic: {
+        case ModelKind::Classic: {
             const ClassicSolution solution =
                 solveClassic(design, classicPrecisionOf(options.classicPrecision));
             if (solution.refusal) {
@@ -260,7 +248,7 @@ SingleAntennaRun singleAntennaOver(SphereModel model, const DesignRecord& design
             antenna.frontToBackDb = solution.frontToBackDb;
             break;
         }
-        case SphereModel::Mom: {
+        case ModelKind::Mom: {
             MomWorkspace workspace;
             const MomSolution solution = solveMom(design, momSettingsOf(options), workspace);
             if (solution.refusal) {
@@ -274,7 +262,7 @@ SingleAntennaRun singleAntennaOver(SphereModel model, const DesignRecord& design
             antenna.frontToBackDb = solution.frontToBackDb;
             break;
         }
-        case SphereModel::Nec2: {
+        case ModelKind::Nec2: {
             NecSphereRun nec =
                 necSpherePattern(design, options, options.necSegments, stepDegrees, engine);
             run.messages = std::move(nec.messages);

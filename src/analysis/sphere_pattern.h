@@ -14,6 +14,7 @@
 
 #include "classic/classic_solver.h"
 #include "design/design_record.h"
+#include "design/model_kind.h"
 #include "design/program_options.h"
 #include "mom/mom_solver.h"
 #include "nec/engine_run.h"
@@ -88,8 +89,8 @@ std::optional<SpherePattern> classicSpherePattern(const DesignRecord& design,
 // a grid step.
 std::optional<SpherePattern> momSpherePattern(const MomSolution& solution, double stepDegrees);
 
-// The pattern of the NEC 2 engine: one run of the design's deck of the given segments with one RP
-// card over the whole sphere that also asks for the average gain, in a private folder. The
+// The pattern of the NEC 2 engine: one run, through the runner, of the design's deck of the given
+// segments with one RP card over the whole sphere that also asks for the average gain. The
 // pattern, or the messages that say why there is none.
 struct NecSphereRun {
     std::optional<SpherePattern> pattern;
@@ -98,7 +99,7 @@ struct NecSphereRun {
 };
 // With lossless, the wires' conductivity is left out whatever the options say.
 NecSphereRun necSpherePattern(const DesignRecord& design, const ProgramOptions& options,
-                              int16_t segments, double stepDegrees, const EngineAccess& engine,
+                              int16_t segments, double stepDegrees, const DeckRunner& engine,
                               bool lossless = false);
 
 // NEC 2's average gain test: the power the solver finds radiated over the whole sphere over the
@@ -110,20 +111,15 @@ inline constexpr double kAverageGainStepDegrees = 5;
 inline constexpr double kAverageGainToleranceDb = 0.2;
 bool averageGainSound(double averageGain);
 
-// The model a pattern over the sphere comes from.
-enum class SphereModel { Classic, Nec2, Mom };
-
-// Its name as the program shows it ("Classic", "Nec 2", "Fast MoM").
-const char* sphereModelName(SphereModel model);
-
-// The model the options' pattern calculation chooses (Classic, or NEC 2 for NEC 2 and for both).
-SphereModel sphereModelOfOptions(const ProgramOptions& options);
+// The model the options' pattern calculation chooses, for the commands that take one model:
+// Classic, or NEC 2 for NEC 2 and for both.
+ModelKind patternModelOf(const ProgramOptions& options);
 
 // One antenna by one model: its pattern over the sphere and its forward figures as the program
 // shows them for that model (the Classic model's forward gain is its own figure, which the program
 // shows in dBd, given here in dBi by adding 2.15 dB, as the program does).
 struct SingleAntenna {
-    SphereModel model = SphereModel::Classic;
+    ModelKind model = ModelKind::Classic;
     SpherePattern pattern;
     double forwardGainDbi = 0;
     double frontToBackDb = 0;
@@ -137,8 +133,8 @@ struct SingleAntennaRun {
 
 // Solves the design with the model (the options' precision, segments and conductivity) and
 // works out its pattern over the sphere at the step.
-SingleAntennaRun singleAntennaOver(SphereModel model, const DesignRecord& design,
+SingleAntennaRun singleAntennaOver(ModelKind model, const DesignRecord& design,
                                    const ProgramOptions& options, double stepDegrees,
-                                   const EngineAccess& engine);
+                                   const DeckRunner& engine);
 
 }  // namespace quelmar

@@ -238,7 +238,7 @@ std::optional<std::string> stackSegmentsFault(const DesignRecord& design, int ba
 }
 
 NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
-                     const std::vector<BayPlace>& bays, bool withCuts, const EngineAccess& engine) {
+                     const std::vector<BayPlace>& bays, bool withCuts, const DeckRunner& engine) {
     NecStackRun run;
     ArrayDeckRequest request;
     request.segments = options.necSegments;
@@ -259,8 +259,8 @@ NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
         request.cuts.push_back(e);
         request.cuts.push_back(h);
     }
-    EngineDeckRun deckRun = runDeckInPrivateFolder(engine, arrayDeckText(design, options, request),
-                                                   DeckFailureReport::NameTheFile);
+    EngineDeckRun deckRun =
+        engine(arrayDeckText(design, options, request), DeckFailureReport::NameTheFile);
     run.stopped = deckRun.stopped;
     run.messages = deckRun.messages;
     if (!deckRun.output) return run;
@@ -303,7 +303,7 @@ constexpr double kSphereStep = 2;
 // Gains of one antenna's NEC 2 run for the curve: the single bay's forward gain by NEC 2, which
 // the whole array's gains are taken over.
 std::optional<double> necSingleGain(const DesignRecord& design, const ProgramOptions& options,
-                                    const EngineAccess& engine, std::vector<std::string>& messages,
+                                    const DeckRunner& engine, std::vector<std::string>& messages,
                                     bool& stopped) {
     NecStackRun run = necStack(design, options, {BayPlace{}}, false, engine);
     stopped = run.stopped;
@@ -317,7 +317,7 @@ std::optional<double> necSingleGain(const DesignRecord& design, const ProgramOpt
 }  // namespace
 
 StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& options,
-                         const StackRequest& request, const EngineAccess& engine) {
+                         const StackRequest& request, const DeckRunner& engine) {
     StackStudyRun run;
     auto refuse = [&](std::string message) {
         run.messages.push_back(std::move(message));
@@ -391,7 +391,7 @@ StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& optio
 
     if (request.curve) {
         // The NEC 2 gains over one bay by NEC 2; the model's own single antenna when it is NEC 2.
-        if (request.model == SphereModel::Nec2) {
+        if (request.model == ModelKind::Nec2) {
             study.necSingleGainDbi = study.single.forwardGainDbi;
         } else {
             auto gain = necSingleGain(design, options, engine, run.messages, run.stopped);

@@ -128,7 +128,7 @@ std::optional<std::string> stackSegmentsFault(const DesignRecord& design, int ba
                                               int16_t segments);
 
 NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
-                     const std::vector<BayPlace>& bays, bool withCuts, const EngineAccess& engine);
+                     const std::vector<BayPlace>& bays, bool withCuts, const DeckRunner& engine);
 
 // The stack gain against spacing: the spacing in wavelengths from 0.5 to 3 (both spacings of a
 // box alike), at these points.
@@ -137,7 +137,7 @@ std::vector<double> stackCurveWavelengths();
 // What a stacking study is asked: the model of the single antenna's pattern, the bays and their
 // arrangement, the spacings (nothing: the optimum), and whether to work out the curve.
 struct StackRequest {
-    SphereModel model = SphereModel::Classic;
+    ModelKind model = ModelKind::Classic;
     int bays = 2;
     StackArrangement arrangement = StackArrangement::Vertical;
     std::optional<double> horizontalSpacing;
@@ -185,6 +185,6 @@ inline constexpr const char* kNoBeamwidth =
 // and arrangement, the segments the engine takes, then the spacings. The single antenna's
 // pattern comes over the sphere in 2-degree steps.
 StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& options,
-                         const StackRequest& request, const EngineAccess& engine);
+                         const StackRequest& request, const DeckRunner& engine);
 
 }  // namespace quelmar

@@ -19,12 +19,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
 // Palette colours of the traces and the frames.
-constexpr int kBlack = 0;
-constexpr int kSingleColour = 1;       // navy
-constexpr int kNecColour = 2;          // green
-constexpr int kGrid = 8;               // grey
-constexpr int kFrame = 9;              // blue
-constexpr int kMultipliedColour = 12;  // red
+constexpr int kSingleColour = kNavy;
+constexpr int kNecColour = kGreen;
+constexpr int kGrid = kGrey;
+constexpr int kFrame = kBlue;
+constexpr int kMultipliedColour = kRed;
 
 // The stack pattern's panels: H on the left, E on the right, 40 dB deep.
 constexpr double kPanelTop = 48;
@@ -210,7 +209,7 @@ PlotPicture stackPatternPicture(const DesignRecord& design, const StackStudy& st
     const double singleGain = shown(study.single.forwardGainDbi, gainInDbi);
     const double multiplied = shown(study.multipliedGainDbi, gainInDbi);
     legendLine(canvas, firstRow, kSingleColour, PenStyle::Solid,
-               std::string("One bay (") + sphereModelName(study.single.model) +
+               std::string("One bay (") + modelName(study.single.model) +
                    "): " + fixed(singleGain) + " " + unit + ", F/B " +
                    fixed(study.single.frontToBackDb) + " dB");
     legendLine(canvas, firstRow + 1, kMultipliedColour, PenStyle::Solid,
@@ -356,7 +355,7 @@ PlotPicture stackCurvePicture(const DesignRecord& design, const StackStudy& stud
     const double firstRow = (kCurveBottom + 3.4 * canvas.letterHeight()) / canvas.letterHeight();
     legendLine(canvas, firstRow, kMultipliedColour, PenStyle::Solid,
                std::string("By pattern multiplication of one bay (") +
-                   sphereModelName(study.single.model) + ")");
+                   modelName(study.single.model) + ")");
     legendLine(canvas, firstRow + 1, kNecColour, PenStyle::Solid,
                "The whole stack by NEC 2 (the coupling between the bays included)");
     legendLine(canvas, firstRow + 2, kMultipliedColour, PenStyle::Dotted,

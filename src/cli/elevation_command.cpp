@@ -72,7 +72,7 @@ int elevationCommand(const std::vector<std::string>& args) {
     OwnPlotFiles files;
     std::optional<double> height;
     Ground ground;
-    SphereModel model = SphereModel::Classic;
+    ModelKind model = ModelKind::Classic;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string problem;
         OptionResult taken = parseCommonOption(args, i, common, problem);
@@ -98,9 +98,9 @@ int elevationCommand(const std::vector<std::string>& args) {
             if (value != "classic" && value != "nec" && value != "mom") {
                 return usageError("--model needs classic, nec or mom");
             }
-            model = value == "classic" ? SphereModel::Classic
-                    : value == "nec"   ? SphereModel::Nec2
-                                       : SphereModel::Mom;
+            model = value == "classic" ? ModelKind::Classic
+                    : value == "nec"   ? ModelKind::Nec2
+                                       : ModelKind::Mom;
             ++i;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);
@@ -130,13 +130,13 @@ int elevationCommand(const std::vector<std::string>& args) {
                   << ", \"takeoff_gain_db\": " << number(inUnit(pattern->takeoffGainDbi, dbi))
                   << ", \"beamwidth_vertical_deg\": "
                   << (pattern->beamwidthDegrees ? number(*pattern->beamwidthDegrees) : "null")
-                  << ", \"model\": " << jsonString(sphereModelName(model))
+                  << ", \"model\": " << jsonString(modelName(model))
                   << ", \"height_m\": " << number(*height)
                   << ", \"ground\": " << jsonString(groundText(ground)) << "}\n";
     } else {
         const char* unit = dbi ? " dBi" : " dBd";
         std::cout << "Height " << patternForm(*height, "0.00") << " m over " << groundText(ground)
-                  << ", " << sphereModelName(model) << '\n'
+                  << ", " << modelName(model) << '\n'
                   << "Take-off angle: " << patternForm(pattern->takeoffDegrees, "0.0#") << " deg\n"
                   << "Gain there: " << patternForm(inUnit(pattern->takeoffGainDbi, dbi), "0.00")
                   << unit << '\n';
@@ -156,7 +156,7 @@ int elevationCommand(const std::vector<std::string>& args) {
                       << '\n';
         }
     }
-    ElevationView view{&*pattern, ground, *height, sphereModelName(model),
+    ElevationView view{&*pattern, ground, *height, modelName(model),
                        static_cast<int16_t>(dbi ? 1 : 0)};
     const PlotPicture picture = elevationPicture(session.design, view);
     return writeOwnPlotFiles(session, {{&picture, files}}) ? kExitOk : kExitFile;

@@ -50,7 +50,7 @@ const char* arrangementName(StackArrangement arrangement) {
 
 void printJson(const StackStudy& study, bool dbi) {
     const StackLayout& layout = study.layout;
-    std::cout << "{\"model\": " << jsonString(sphereModelName(study.single.model))
+    std::cout << "{\"model\": " << jsonString(modelName(study.single.model))
               << ", \"bays\": " << layout.bays
               << ", \"arrangement\": " << jsonString(arrangementName(layout.arrangement))
               << ", \"wavelength_m\": " << number(study.wavelength)
@@ -96,7 +96,7 @@ void printText(const StackStudy& study, bool dbi) {
     const char* unit = dbi ? " dBi" : " dBd";
     auto fixed = [](double value) { return patternForm(value, "0.00"); };
     std::cout << "Stack: " << stackDescription(study) << '\n'
-              << "Single antenna (" << sphereModelName(study.single.model) << "): gain "
+              << "Single antenna (" << modelName(study.single.model) << "): gain "
               << fixed(inUnit(study.single.forwardGainDbi, dbi)) << unit << ", 3 dB beamwidths E "
               << patternForm(study.optimum.beamwidthE, "0.0") << " deg, H "
               << patternForm(study.optimum.beamwidthH, "0.0") << " deg\n";
@@ -217,9 +217,9 @@ int stackCommand(const std::vector<std::string>& args) {
             if (value != "classic" && value != "nec" && value != "mom") {
                 return usageError("--model needs classic, nec or mom");
             }
-            request.model = value == "classic" ? SphereModel::Classic
-                            : value == "nec"   ? SphereModel::Nec2
-                                               : SphereModel::Mom;
+            request.model = value == "classic" ? ModelKind::Classic
+                            : value == "nec"   ? ModelKind::Nec2
+                                               : ModelKind::Mom;
             ++i;
         } else if (arg == "--curve") {
             request.curve = true;

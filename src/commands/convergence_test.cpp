@@ -108,7 +108,7 @@ void runAverageGainTests(Session& session, std::vector<ConvergenceRun>& runs) {
             [&](const EngineAccess& engine) {
                 NecSphereRun sphere =
                     necSpherePattern(session.design, session.options, run.segments,
-                                     kAverageGainStepDegrees, engine, true);
+                                     kAverageGainStepDegrees, privateFolderRunner(engine), true);
                 if (sphere.pattern) average = sphere.pattern->averageGain;
                 return sphere.stopped ? std::vector<std::string>{kEngineRunStopped}
                                       : sphere.messages;

@@ -22,7 +22,8 @@ std::optional<StackStudy> runStackStudy(Session& session, const StackRequest& re
     const bool ran = runEngineWork(
         session,
         [&](const EngineAccess& engine) {
-            StackStudyRun run = studyStack(session.design, session.options, request, engine);
+            StackStudyRun run =
+                studyStack(session.design, session.options, request, privateFolderRunner(engine));
             study = std::move(run.study);
             return runMessages(std::move(run.messages), run.stopped);
         },
@@ -31,7 +32,7 @@ std::optional<StackStudy> runStackStudy(Session& session, const StackRequest& re
     return study;
 }
 
-std::optional<ElevationPattern> runElevation(Session& session, SphereModel model,
+std::optional<ElevationPattern> runElevation(Session& session, ModelKind model,
                                              const Ground& ground, double heightMetres) {
     for (auto fault : {designInputFault(session.design), groundFault(ground),
                        heightFault(session.design, heightMetres)}) {
@@ -45,7 +46,7 @@ std::optional<ElevationPattern> runElevation(Session& session, SphereModel model
         session,
         [&](const EngineAccess& engine) {
             ElevationRun run = elevationPattern(model, session.design, session.options, ground,
-                                                heightMetres, engine);
+                                                heightMetres, privateFolderRunner(engine));
             pattern = std::move(run.pattern);
             return runMessages(std::move(run.messages), run.stopped);
         },

@@ -18,7 +18,7 @@ std::optional<StackStudy> runStackStudy(Session& session, const StackRequest& re
 
 // The elevation pattern of the session's design at the height over the ground by the model, or
 // nothing (its message shown).
-std::optional<ElevationPattern> runElevation(Session& session, SphereModel model,
+std::optional<ElevationPattern> runElevation(Session& session, ModelKind model,
                                              const Ground& ground, double heightMetres);
 
 }  // namespace quelmar

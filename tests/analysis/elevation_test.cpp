@@ -16,10 +16,10 @@
 namespace quelmar {
 namespace {
 
-EngineAccess engine() {
+DeckRunner engine() {
     EngineAccess access;
     access.appDir = testing::binDir();
-    return access;
+    return privateFolderRunner(access);
 }
 
 double wavelengthOf(const DesignRecord& design) {
@@ -84,8 +84,8 @@ TEST(Elevation, NecOverPerfectGroundAgreesWithImageTheory) {
     EXPECT_NEAR(*ground.pattern->beamwidthDegrees, *images.beamwidthDegrees, 2);
 
     // The other models by image theory land near NEC 2 too.
-    for (SphereModel model : {SphereModel::Mom, SphereModel::Classic}) {
-        SCOPED_TRACE(sphereModelName(model));
+    for (ModelKind model : {ModelKind::Mom, ModelKind::Classic}) {
+        SCOPED_TRACE(modelName(model));
         ElevationRun run =
             elevationPattern(model, design, options, Ground{GroundKind::Perfect}, height, engine());
         ASSERT_TRUE(run.pattern);
@@ -100,7 +100,7 @@ TEST(Elevation, TakeoffFallsWithHeight) {
     double previous = 90;
     for (double wavelengths : {0.5, 1.0, 1.5}) {
         SCOPED_TRACE(wavelengths);
-        ElevationRun run = elevationPattern(SphereModel::Nec2, design, ProgramOptions{}, average,
+        ElevationRun run = elevationPattern(ModelKind::Nec2, design, ProgramOptions{}, average,
                                             wavelengths * wavelengthOf(design), engine());
         ASSERT_TRUE(run.pattern);
         EXPECT_LT(run.pattern->takeoffDegrees, previous - 3);
@@ -113,11 +113,11 @@ TEST(Elevation, TakeoffFallsWithHeight) {
 TEST(Elevation, FreeSpaceAsBefore) {
     const DesignRecord design = testing::twentyMetreYagi();
     const ProgramOptions options;
-    ElevationRun run = elevationPattern(SphereModel::Nec2, design, options, Ground{}, 10, engine());
+    ElevationRun run = elevationPattern(ModelKind::Nec2, design, options, Ground{}, 10, engine());
     ASSERT_TRUE(run.pattern);
     NecDeckRequest basic;
-    EngineDeckRun document = runDeckInPrivateFolder(engine(), necDeckText(design, options, basic),
-                                                    DeckFailureReport::NameTheFile);
+    EngineDeckRun document =
+        engine()(necDeckText(design, options, basic), DeckFailureReport::NameTheFile);
     ASSERT_TRUE(document.output);
     const EngineOutput figures = readEngineOutput(*document.output, 1, 2);
     ASSERT_TRUE(figures.complete);
@@ -126,8 +126,8 @@ TEST(Elevation, FreeSpaceAsBefore) {
     NecDeckRequest hPlane;
     hPlane.patternPoints = 241;
     hPlane.plane = "H";
-    EngineDeckRun cut = runDeckInPrivateFolder(engine(), necDeckText(design, options, hPlane),
-                                               DeckFailureReport::NameTheFile);
+    EngineDeckRun cut =
+        engine()(necDeckText(design, options, hPlane), DeckFailureReport::NameTheFile);
     ASSERT_TRUE(cut.output);
     const EngineOutput levels = readEngineOutput(*cut.output, 1, 241);
     ASSERT_TRUE(levels.complete);

@@ -27,10 +27,10 @@ double hPlaneDbi(const SpherePattern& pattern, double angle) {
     return 10 * std::log10(gain);
 }
 
-EngineAccess engine() {
+DeckRunner engine() {
     EngineAccess access;
     access.appDir = testing::binDir();
-    return access;
+    return privateFolderRunner(access);
 }
 
 TEST(SpherePattern, AveragesPowerOverTheSphere) {
@@ -125,8 +125,8 @@ TEST(SpherePattern, NecOverTheSphere) {
         EXPECT_NEAR(sphereAverage(*run.pattern), run.pattern->averageGain, 0.005)
             << "our integral and the solver's";
         NecDeckRequest basic;
-        EngineDeckRun document = runDeckInPrivateFolder(
-            engine(), necDeckText(c.design, options, basic), DeckFailureReport::NameTheFile);
+        EngineDeckRun document =
+            engine()(necDeckText(c.design, options, basic), DeckFailureReport::NameTheFile);
         ASSERT_TRUE(document.output);
         const EngineOutput figures = readEngineOutput(*document.output, 1, 2);
         ASSERT_TRUE(figures.complete);

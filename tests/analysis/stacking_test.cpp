@@ -17,10 +17,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-EngineAccess engine() {
+DeckRunner engine() {
     EngineAccess access;
     access.appDir = testing::binDir();
-    return access;
+    return privateFolderRunner(access);
 }
 
 double wavelengthOf(const DesignRecord& design) {
@@ -88,8 +88,8 @@ TEST(Stacking, RefusesLayoutsThatCannotBeBuilt) {
 TEST(Stacking, TwoBaysAtTheOptimumByEveryModel) {
     const DesignRecord design = testing::thirteenElementYagi();
     const double k = 2 * kPi / wavelengthOf(design);
-    for (SphereModel model : {SphereModel::Classic, SphereModel::Mom, SphereModel::Nec2}) {
-        SCOPED_TRACE(sphereModelName(model));
+    for (ModelKind model : {ModelKind::Classic, ModelKind::Mom, ModelKind::Nec2}) {
+        SCOPED_TRACE(modelName(model));
         SingleAntennaRun single = singleAntennaOver(model, design, ProgramOptions{}, 2, engine());
         ASSERT_TRUE(single.antenna);
         for (StackArrangement arrangement :
@@ -115,7 +115,7 @@ TEST(Stacking, TheWholeArrayByNecAgainstMultiplication) {
     const double wavelength = wavelengthOf(design);
     const double k = 2 * kPi / wavelength;
     SingleAntennaRun single =
-        singleAntennaOver(SphereModel::Nec2, design, ProgramOptions{}, 2, engine());
+        singleAntennaOver(ModelKind::Nec2, design, ProgramOptions{}, 2, engine());
     ASSERT_TRUE(single.antenna);
     const SpherePattern& pattern = single.antenna->pattern;
     auto optimum = stackOptimum(pattern, design.frequencyMHz, StackArrangement::Vertical);
@@ -156,8 +156,7 @@ TEST(Stacking, TheWholeArrayByNecAgainstMultiplication) {
     ASSERT_EQ(whole.stack->cutE.size(), static_cast<size_t>(kCutDirections));
     EXPECT_EQ(whole.stack->cutE[0], whole.stack->gainDbi);
     EXPECT_EQ(whole.stack->cutH[0], whole.stack->gainDbi);
-    EXPECT_NEAR(whole.stack->cutH.back(), whole.stack->gainDbi - whole.stack->frontToBackDb,
-                0.011);
+    EXPECT_NEAR(whole.stack->cutH.back(), whole.stack->gainDbi - whole.stack->frontToBackDb, 0.011);
     // The stack narrows the H plane: its 3 dB point comes sooner than the single antenna's.
     auto width = [](const PatternCurve& cut) {
         return std::find_if(cut.begin(), cut.end(), [&](double g) { return g <= cut[0] - 3; }) -
