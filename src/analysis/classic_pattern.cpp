@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr float kPi = 3.141592654f;
 // The forward reference is taken just off the boom, where the E-plane factor has no 0 / 0.
 constexpr float kForwardTheta = 0.00001f;
 constexpr float kFieldScale = 60;  // the far field of a current element, 60 I per metre of k h
@@ -96,7 +96,7 @@ std::optional<ClassicPattern> classicPatternOf(const DesignRecord& design, doubl
     const float forwardLevel = levelDb(forwardPower);
 
     ClassicPattern pattern;
-    const float step = kPi / 240.0f;
+    const float step = kPiSingle / 240.0f;
     float theta = 0;
     for (int j = 0; j < kPatternDirections; ++j) {
         const Power power = powerAt(terms, n, theta);

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "nec/engine_output.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = kFullPi / 180;
 constexpr double kThreeDb = 3;
 constexpr double kMaxHeightWavelengths = 1000;
 // The engine keeps a wire this many of its radii from its own image (the engine's rule for any
@@ -156,14 +156,14 @@ ElevationPattern elevationByImages(const std::function<double(double elevation)>
                                    const Ground& ground, double heightMetres, double frequencyMHz) {
     ElevationPattern pattern;
     pattern.gainDbi.resize(kElevationDirections);
-    const double k = 2 * kPi / wavelengthOf(frequencyMHz);
+    const double k = 2 * kFullPi / wavelengthOf(frequencyMHz);
     for (int i = 0; i < kElevationDirections; ++i) {
         const double elevation = elevationOf(i) * kDegree;
         const double direct = freeSpaceDbi(elevationOf(i));
         double level = direct;
         if (ground.kind != GroundKind::FreeSpace) {
             // Elevations past the zenith look backwards: the angle to the ground is 180 - e.
-            const double grazing = std::min(elevation, kPi - elevation);
+            const double grazing = std::min(elevation, kFullPi - elevation);
             const std::complex<double> reflection =
                 horizontalReflection(ground, grazing, frequencyMHz);
             const double pathPhase = 2 * k * heightMetres * std::sin(grazing);

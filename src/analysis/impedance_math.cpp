@@ -22,6 +22,11 @@ std::optional<float> singleQuotient(double numerator, double denominator) {
     return static_cast<float>(value);
 }
 
+ReflectionParts reflectionParts(double r, double x, double z0) {
+    const double x2 = x * x;
+    return {(r - z0) * (r - z0) + x2, (r + z0) * (r + z0) + x2};
+}
+
 std::optional<float> complexDivReal(float p, float q, float r, float s) {
     return singleQuotient(static_cast<double>(p) * r + static_cast<double>(q) * s,
                           square(r) + square(s));

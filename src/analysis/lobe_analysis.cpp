@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "drawing/canvas.h"
 
 namespace quelmar {
 
-namespace {
-
-constexpr float kPi = 3.141592654f;
-
-}  // namespace
+namespace {}  // namespace
 
 float dbDown(float patternValue) {
     return std::clamp(60.0f - patternValue, 0.0f, 60.0f);
@@ -27,7 +24,7 @@ LobeFigures analyseLobes(const PatternArray& pattern, int16_t sidelobeFloorDb, C
     float previousD = 0;
     bool wasRising = false;
     bool inLobe = false;
-    const float step = kPi / 240.0f;
+    const float step = kPiSingle / 240.0f;
     float theta = 0;
     double previousX = 0;
     double previousY = 0;
@@ -44,7 +41,7 @@ LobeFigures analyseLobes(const PatternArray& pattern, int16_t sidelobeFloorDb, C
                 strongest = std::min(strongest, previousD);
             }
         }
-        double x = roundHalfEven(3.0 * (static_cast<double>(theta) * 180.0 / 3.141592654) + 50.0);
+        double x = roundHalfEven(3.0 * (static_cast<double>(theta) * 180.0 / kPi) + 50.0);
         double y = (3.0 * d + 4.0) * 1.875;
         if (drawing && j > 0) canvas->line(previousX, previousY, x, y);
         previousX = x;

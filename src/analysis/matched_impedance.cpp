@@ -6,12 +6,11 @@
 #include "analysis/impedance_math.h"
 #include "design/match_kind.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185308;
 
 constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
 
@@ -108,11 +107,9 @@ std::optional<Mismatch> mismatchOf(Impedance seen, float lineImpedance) {
         !std::isfinite(seen.x)) {
         return std::nullopt;
     }
-    const double x2 = double(seen.x) * seen.x;
-    const double below = (double(seen.r) - z0) * (double(seen.r) - z0) + x2;
-    const double above = (double(seen.r) + z0) * (double(seen.r) + z0) + x2;
+    const ReflectionParts g = reflectionParts(seen.r, seen.x, z0);
     Mismatch m;
-    m.rho = static_cast<float>(std::sqrt(below / above));
+    m.rho = static_cast<float>(std::sqrt(g.numerator / g.denominator));
     m.vswr = (1 + m.rho) / (1 - m.rho);
     m.lossDb = static_cast<float>(10 * log10Single(1 - m.rho * m.rho));
     if (!(m.rho < 1) || !std::isfinite(m.vswr) || !std::isfinite(m.lossDb)) return std::nullopt;

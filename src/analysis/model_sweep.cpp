@@ -1,5 +1,6 @@
 #include "analysis/model_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/matched_impedance.h"
@@ -7,6 +8,7 @@
 #include "design/design_checks.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "mom/mom_solver.h"
 #include "nec/engine_output.h"
 #include "nec/nec_deck.h"
 
@@ -39,6 +41,15 @@ std::string noRadiatedPower(ModelKind model, float frequencyMHz) {
            "calculated.";
 }
 
+FrequencyFigures classicFigures(const ClassicSolution& solution, int16_t gainInDbi) {
+    FrequencyFigures figures;
+    figures.gainDb = classicGainDb(solution, gainInDbi);
+    figures.frontToBackDb = solution.frontToBackDb;
+    figures.zinReal = solution.zinReal;
+    figures.zinImag = solution.zinImag;
+    return figures;
+}
+
 // Each frequency solved quietly on a copy of the design.
 BandFigures classicBand(const DesignRecord& design, const ProgramOptions& options, float fromMHz,
                         float toMHz) {
@@ -52,12 +63,26 @@ BandFigures classicBand(const DesignRecord& design, const ProgramOptions& option
             band.messages.push_back(*solution.refusal);
             return band;
         }
-        FrequencyFigures figures;
-        figures.gainDb = classicGainDb(solution, options.gainInDbi);
-        figures.frontToBackDb = solution.frontToBackDb;
-        figures.zinReal = solution.zinReal;
-        figures.zinImag = solution.zinImag;
-        band.figures.push_back(figures);
+        band.figures.push_back(classicFigures(solution, options.gainInDbi));
+    }
+    return band;
+}
+
+// Each frequency solved in one workspace, made big enough for the band's highest frequency.
+BandFigures momBand(const DesignRecord& design, const ProgramOptions& options, float fromMHz,
+                    float toMHz) {
+    BandFigures band;
+    const MomSettings settings = momSettingsOf(options);
+    MomWorkspace workspace;
+    workspace.reserve(design, settings, std::max(fromMHz, toMHz));
+    for (int i = 0; i < kSweepPoints; ++i) {
+        const MomSolution solution =
+            solveMomAt(design, sweepFrequency(fromMHz, toMHz, i), settings, workspace);
+        if (solution.refusal) {
+            band.messages.push_back(*solution.refusal);
+            return band;
+        }
+        band.figures.push_back(momFigures(solution, options.gainInDbi));
     }
     return band;
 }
@@ -110,11 +135,45 @@ BandFigures bandFigures(ModelKind model, const DesignRecord& design, const Progr
     switch (model) {
         case ModelKind::Nec2:
             return necBand(design, options, fromMHz, toMHz, engine);
-        case ModelKind::Classic:
         case ModelKind::Mom:
+            return momBand(design, options, fromMHz, toMHz);
+        case ModelKind::Classic:
             break;
     }
     return classicBand(design, options, fromMHz, toMHz);
+}
+
+FrequencyFigures momFigures(const MomSolution& solution, int16_t gainInDbi) {
+    FrequencyFigures figures;
+    figures.zinReal = static_cast<float>(solution.inputImpedance.real());
+    figures.zinImag = static_cast<float>(solution.inputImpedance.imag());
+    figures.gainDb = shownGain(static_cast<float>(solution.gainDbi), gainInDbi);
+    figures.frontToBackDb = static_cast<float>(solution.frontToBackDb);
+    figures.efficiencyPercent = static_cast<float>(solution.efficiencyPercent);
+    return figures;
+}
+
+DesignFigures inProgramFigures(ModelKind model, const DesignRecord& design,
+                               const ProgramOptions& options) {
+    DesignFigures result;
+    if (model == ModelKind::Mom) {
+        MomWorkspace workspace;
+        const MomSolution solution = solveMom(design, momSettingsOf(options), workspace);
+        if (solution.refusal) {
+            result.refusal = *solution.refusal;
+        } else {
+            result.figures = momFigures(solution, options.gainInDbi);
+        }
+        return result;
+    }
+    const ClassicSolution solution =
+        solveClassic(design, classicPrecisionOf(options.classicPrecision));
+    if (solution.refusal) {
+        result.refusal = *solution.refusal;
+        return result;
+    }
+    result.figures = classicFigures(solution, options.gainInDbi);
+    return result;
 }
 
 OverallFigures overallFigures(ModelKind model, const DesignRecord& design, float fromMHz,

@@ -24,6 +24,21 @@ struct FrequencyFigures {
     std::optional<float> efficiencyPercent;  // the models that compute the losses in the wires
 };
 
+struct MomSolution;
+
+// The figures of a solved Fast MoM solution, with the gain in the options' unit (dBd = dBi -
+// 2.15, as for NEC 2).
+FrequencyFigures momFigures(const MomSolution& solution, int16_t gainInDbi);
+
+// The figures of the design at its own frequency with a model that computes in the program
+// (Classic or Fast MoM), solved quietly on a copy: the figures, or the model's refusal.
+struct DesignFigures {
+    std::optional<FrequencyFigures> figures;
+    std::string refusal;
+};
+DesignFigures inProgramFigures(ModelKind model, const DesignRecord& design,
+                               const ProgramOptions& options);
+
 // The figures over a band: one per frequency of the grid in order, up to the first the model
 // could not compute; messages say why the rest is missing (empty when the band is whole).
 struct BandFigures {
@@ -34,8 +49,9 @@ struct BandFigures {
 };
 
 // The design at the 51 frequencies from fromMHz to toMHz (sweepFrequency), with the model:
-// Classic solves each frequency; NEC 2 runs one deck for the band through the runner, after the
-// design was checked at the band's lowest frequency; the gain is given in the options' unit.
+// Classic and Fast MoM solve each frequency; NEC 2 runs one deck for the band through the runner,
+// after the design was checked at the band's lowest frequency; the gain is given in the options'
+// unit.
 BandFigures bandFigures(ModelKind model, const DesignRecord& design, const ProgramOptions& options,
                         float fromMHz, float toMHz, const DeckRunner& engine);
 

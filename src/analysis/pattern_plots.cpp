@@ -8,6 +8,7 @@
 #include "design/messages.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "design/text_encoding.h"
 #include "drawing/canvas.h"
 
@@ -15,7 +16,6 @@ namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr double kFullRadius = 160;
 constexpr double kCentreY = 200;
 constexpr double kCentresX[] = {160, 480};  // the H diagram on the left, the E diagram on the right

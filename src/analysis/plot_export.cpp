@@ -11,6 +11,7 @@
 #include "design/messages.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "design/text_records.h"
 #include "drawing/plot_picture.h"
 #include "nec/nec_deck.h"
@@ -144,11 +145,10 @@ std::vector<std::string> patternLines(const PlotData& data) {
         " Angle (Degrees),Classic E Rel Gain dB ,Classic H Rel Gain dB  ,Nec 2 E Rel Gain dB,Nec "
         "2 H Rel Gain dB ");
     // The angle advances as the lobe analysis walks it: single precision, by repeated addition.
-    const float step = 3.141592654f / 240.0f;
+    const float step = kPiSingle / 240.0f;
     float theta = 0;
     for (int j = 0; j < kPatternDirections; ++j) {
-        std::vector<std::string> fields{
-            plainForm(static_cast<double>(theta) * 180.0 / 3.141592654)};
+        std::vector<std::string> fields{plainForm(static_cast<double>(theta) * 180.0 / kPi)};
         for (size_t k = 0; k < arrays.size(); ++k)
             fields.push_back(shown[k] ? plainForm((*arrays[k])[static_cast<size_t>(j)]) : "");
         lines.push_back(joined(fields));

@@ -8,6 +8,7 @@
 #include "analysis/response_plots.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "design/text_encoding.h"
 #include "drawing/canvas.h"
 
@@ -16,7 +17,6 @@ namespace quelmar {
 namespace {
 
 constexpr const char* kFooter = "QUELMAR Version 5.2   -   QZ9LUM ";
-constexpr double kPi = 3.14159265358979323846;
 
 // The chart's rim: a circle of this many pixels around the centre of the picture's left part.
 constexpr double kRimPixels = 165;
@@ -81,7 +81,7 @@ void textAt(Canvas& canvas, double row, double column, const std::string& text) 
 }
 
 double degrees(double radians) {
-    const double d = radians * 180 / kPi;
+    const double d = radians * 180 / kFullPi;
     return d < 0 ? d + 360 : d;
 }
 

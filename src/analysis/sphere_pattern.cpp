@@ -5,6 +5,7 @@
 #include <complex>
 #include <memory>
 
+#include "design/physical_constants.h"
 #include "mom/mom_far_field.h"
 #include "nec/array_deck.h"
 #include "nec/engine_output.h"
@@ -13,8 +14,7 @@ namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = kFullPi / 180;
 constexpr double kSmallestStep = 0.25;
 constexpr double kLargestStep = 30;
 // The far field of a current element, 60 I per unit of the element factor (eta / 2 pi), and the
@@ -74,7 +74,7 @@ std::vector<double> sphereRowWeights(const SpherePattern& grid) {
     for (int t = 0; t < grid.thetaCount; ++t) {
         const double theta = t * grid.stepDegrees * kDegree;
         const double top = std::max(theta - half, 0.0);
-        const double bottom = std::min(theta + half, kPi);
+        const double bottom = std::min(theta + half, kFullPi);
         weights[static_cast<size_t>(t)] = (std::cos(top) - std::cos(bottom)) / 2 / grid.phiCount;
     }
     return weights;
@@ -108,11 +108,11 @@ double SpherePattern::powerGainAt(double theta, double phi) const {
 }
 
 double SpherePattern::forwardGainDbi() const {
-    return dbi(powerGainAt(kPi / 2, kPi / 2));
+    return dbi(powerGainAt(kFullPi / 2, kFullPi / 2));
 }
 
 double backwardGainDbi(const SpherePattern& pattern) {
-    return dbi(pattern.powerGainAt(kPi / 2, 3 * kPi / 2));
+    return dbi(pattern.powerGainAt(kFullPi / 2, 3 * kFullPi / 2));
 }
 
 SpherePattern spherePatternOf(const PowerGainToward& powerGain, double stepDegrees) {
@@ -143,7 +143,7 @@ std::optional<PowerGainToward> classicPowerGain(const DesignRecord& design,
                             {solution.currentRe[i], solution.currentIm[i]}});
     }
     // 4 pi |E r|^2 / (2 eta) over the input power 1/2 Re I2.
-    const double scale = 4 * kPi / (kWaveImpedance * solution.currentRe[2]);
+    const double scale = 4 * kFullPi / (kWaveImpedance * solution.currentRe[2]);
     return [elements, scale](double ux, double uy) {
         const double across = 1 - ux * ux;
         if (across < kAlongElement) return 0.0;

@@ -5,14 +5,14 @@
 
 #include "design/design_checks.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "nec/engine_output.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = kFullPi / 180;
 constexpr double kThreeDb = 3;
 // The most wavelengths a spacing may have: the limit of a design's own dimensions.
 constexpr double kMaxSpacingWavelengths = 1000;
@@ -33,14 +33,14 @@ std::string metres(double value) {
 // The direction of a cut at an angle (degrees) from the forward direction.
 void cutDirection(PatternPlane plane, double angleDegrees, double& theta, double& phi) {
     if (plane == PatternPlane::E) {
-        theta = kPi / 2;
+        theta = kFullPi / 2;
         phi = (90 + angleDegrees) * kDegree;
     } else {
         theta = (90 - angleDegrees) * kDegree;
-        phi = kPi / 2;
+        phi = kFullPi / 2;
         if (theta < 0) {  // over the zenith: the other half of the plane
             theta = -theta;
-            phi += kPi;
+            phi += kFullPi;
         }
     }
 }
@@ -365,7 +365,7 @@ StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& optio
 
     // What the program adds to the model's own gain (the Classic model's 2.15 dB).
     const double shown = study.single.forwardGainDbi - pattern.forwardGainDbi();
-    const double k = 2 * kPi / study.wavelength;
+    const double k = 2 * kFullPi / study.wavelength;
     const MultipliedStack stack(pattern, bayPlaces(study.layout), k);
     study.multipliedGainDbi = study.single.forwardGainDbi + stack.gainIncreaseDb();
     auto singleAt = [&](double theta, double phi) {

@@ -6,6 +6,7 @@
 
 #include "design/messages.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "design/program_options.h"
 #include "design/text_encoding.h"
 #include "design/text_records.h"
@@ -15,8 +16,7 @@ namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = kFullPi / 180;
 
 // Palette colours of the traces and the frames.
 constexpr int kSingleColour = kNavy;

@@ -9,15 +9,16 @@
 #include "design/design_checks.h"
 #include "design/messages.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr double kTwoPiOverSpeedOfLight = 6.283185308 / 299.7925;  // k = f x this, f in MHz
+constexpr double kTwoPiOverSpeedOfLight =
+    kTwoPi / kSpeedOfLightMetresMHz;  // k = f x this, f in MHz
 constexpr double kFourPi = 12.566370616;
 constexpr double kWaveImpedance = 376.99111848;  // 120 pi ohms
-constexpr double kDbiOverDbd = 2.15;
 // Below this |sin(k h)| an element is taken to be a whole number of wavelengths long: the
 // kernels divide by sin(k h), and within about 3e-5 wavelengths of such a length (32 micrometres
 // on a 1 m element) their values are too large to mean anything.
@@ -321,7 +322,7 @@ ClassicSolution solveClassic(const DesignRecord& design, Precision precision) {
 }
 
 float classicGainDb(const ClassicSolution& solution, int16_t gainInDbi) {
-    return gainInDbi == 1 ? static_cast<float>(solution.gainDbd + kDbiOverDbd) : solution.gainDbd;
+    return gainInDbi == 1 ? static_cast<float>(solution.gainDbd + kDipoleGainDb) : solution.gainDbd;
 }
 
 Precision classicPrecisionOf(int16_t classicPrecision) {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "design/match_kind.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr double kTwoPiSquared = 19.7392088073335;
 
 // Natural logarithm taken in double and rounded to single, as every single-precision

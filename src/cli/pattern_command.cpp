@@ -10,12 +10,13 @@
 #include "commands/plot_commands.h"
 #include "design/model_kind.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar::cli {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / 3.141592654;
+constexpr double kDegreesPerRadian = 180 / kPi;
 constexpr const char* kNoNecPattern =
     "Nec 2 gave no pattern: the level never falls 3 dB below the forward direction, or the "
     "engine wrote an empty result.";

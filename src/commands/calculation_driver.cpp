@@ -5,6 +5,7 @@
 #include "commands/design_commands.h"
 #include "commands/model_runs.h"
 #include "design/messages.h"
+#include "design/model_kind.h"
 #include "session/session.h"
 
 namespace quelmar {
@@ -36,10 +37,16 @@ void runBasicCalculation(Session& session) {
     }
     {
         DrivenDiameterSubstitution substitution(session.design);
-        if (session.options.basicCalcModel == 0) {
-            runClassicModel(session);
-        } else if (session.options.basicCalcModel == 1) {
-            runNecBasic(session);
+        switch (modelOfChoice(session.options.basicCalcModel)) {
+            case ModelKind::Classic:
+                runClassicModel(session);
+                break;
+            case ModelKind::Nec2:
+                runNecBasic(session);
+                break;
+            case ModelKind::Mom:
+                runMomModel(session);
+                break;
         }
     }
     session.ui.refreshDisplay();

@@ -11,7 +11,7 @@
 
 #include "analysis/classic_pattern.h"
 #include "analysis/lobe_analysis.h"
-#include "analysis/nec_pattern.h"
+#include "analysis/pattern_levels.h"
 #include "classic/classic_solver.h"
 #include "classic/element_corrections.h"
 #include "commands/design_commands.h"

@@ -1,5 +1,8 @@
 #include "commands/model_runs.h"
 
+#include <algorithm>
+
+#include "analysis/model_sweep.h"
 #include "classic/classic_solver.h"
 #include "commands/design_commands.h"
 #include "commands/engine_runs.h"
@@ -106,6 +109,43 @@ bool runClassicModel(Session& session) {
     design.lastSegments = "1";
     design.lastConductivityName = "Lossless";
     return true;
+}
+
+int momModesOfDesign(const DesignRecord& design, const MomSettings& settings) {
+    int modes = 0;
+    for (int i = 1; i <= design.elementCount && i <= kMaxElements; ++i) {
+        modes =
+            std::max(modes, momModesFor(design.elementLength[i], design.frequencyMHz, settings));
+    }
+    return modes;
+}
+
+std::optional<MomSolution> runMomModel(Session& session) {
+    DesignRecord& design = session.design;
+    if (design.elementCount < 2) {
+        session.ui.message(kInsufficientData);
+        return std::nullopt;
+    }
+    // Input the model cannot take (spacings out of order among it) changes no result.
+    if (!checkDesignInput(session)) return std::nullopt;
+    clearResults(design);
+    const MomSettings settings = momSettingsOf(session.options);
+    MomWorkspace workspace;
+    MomSolution solution = solveMom(design, settings, workspace);
+    if (solution.refusal) {
+        session.ui.message(*solution.refusal);
+        return std::nullopt;
+    }
+    const FrequencyFigures figures = momFigures(solution, session.options.gainInDbi);
+    design.zinReal = figures.zinReal;
+    design.zinImag = figures.zinImag;
+    design.gainDb = figures.gainDb;
+    design.frontToBackDb = figures.frontToBackDb;
+    design.efficiencyPercent = figures.efficiencyPercent.value_or(100);
+    design.lastModelName = modelName(ModelKind::Mom);
+    design.lastSegments = plainForm(momModesOfDesign(design, settings));
+    design.lastConductivityName = session.options.conductivityName;
+    return solution;
 }
 
 }  // namespace quelmar

@@ -1,9 +1,14 @@
-// The basic NEC 2 calculation: input impedance, efficiency, gain and front-to-back ratio of the
-// current design from one engine run.
+// The calculation of the current design by each model: input impedance, gain, front-to-back
+// ratio (and efficiency, where the model computes losses) into the design's results.
 #pragma once
+
+#include <optional>
+
+#include "mom/mom_solver.h"
 
 namespace quelmar {
 
+struct DesignRecord;
 struct Session;
 
 // Refuses, changing nothing, a design that fails the checks every model makes (the Classic
@@ -20,5 +25,17 @@ void runNecBasic(Session& session);
 // solver state; a design the model cannot solve is reported and leaves the results cleared.
 // True when the design was solved.
 bool runClassicModel(Session& session);
+
+// The Fast MoM calculation of the current design, with the options' conductivity and the
+// automatic modes per element: input that fails the checks every model makes is refused and
+// leaves the results alone; otherwise clears the results, solves, and writes the results (the
+// gain in the options' unit, dBd = dBi - 2.15), the efficiency and the model texts ("Fast MoM",
+// the modes per element, the conductivity); a design the model cannot solve is reported and
+// leaves the results cleared. The solution, or nothing when the design was refused.
+std::optional<MomSolution> runMomModel(Session& session);
+
+// The modes per element the Fast MoM model puts on the design's longest element at its own
+// frequency, as the design's results name them (lastSegments).
+int momModesOfDesign(const DesignRecord& design, const MomSettings& settings);
 
 }  // namespace quelmar

@@ -1,7 +1,7 @@
 #include "commands/pattern_calculation.h"
 
 #include "analysis/classic_pattern.h"
-#include "analysis/nec_pattern.h"
+#include "analysis/pattern_levels.h"
 #include "classic/classic_solver.h"
 #include "commands/design_commands.h"
 #include "commands/engine_runs.h"
@@ -120,6 +120,19 @@ bool computeNecPattern(Session& session) {
     return true;
 }
 
+// The Fast MoM model run as the basic calculation runs it, then both planes from its currents.
+bool computeMomPattern(Session& session) {
+    const auto solution = runMomModel(session);
+    if (!solution) return false;
+    const auto pattern = momPatternOf(*solution);
+    if (!pattern) {
+        session.ui.message(kNoClassicPattern);
+        return false;
+    }
+    session.patterns.of(ModelKind::Mom) = *pattern;
+    return true;
+}
+
 // The pattern of one plane of the model chosen for optimisation, or nothing when it cannot be
 // calculated.
 const PatternArray* optimiserPattern(Session& session, bool ePlane) {
@@ -136,8 +149,9 @@ bool computePattern(Session& session, ModelKind model) {
     switch (model) {
         case ModelKind::Nec2:
             return computeNecPattern(session);
-        case ModelKind::Classic:
         case ModelKind::Mom:
+            return computeMomPattern(session);
+        case ModelKind::Classic:
             break;
     }
     return computeClassicPattern(session);

@@ -12,6 +12,7 @@ namespace quelmar {
 
 struct Session;
 
+// A design whose pattern has no main beam.
 inline constexpr const char* kNoClassicPattern =
     "The design radiates nothing forwards, so its pattern cannot be calculated.";
 
@@ -27,6 +28,9 @@ inline constexpr const char* kNoClassicPattern =
 //   plane, so its failure is told once; a damaged output file leaves that plane's array as it
 //   was. False when the design has fewer than two elements or a plane's width is 0, which
 //   covers every failure.
+// - Fast MoM runs the model (as the basic calculation does, results included) and fills both
+//   planes from its currents at 0.75-degree steps, levels and beamwidths as for NEC 2; false when
+//   the design has fewer than two elements, the model refuses it, or a plane never falls 3 dB.
 bool computePattern(Session& session, ModelKind model);
 
 // For the pattern optimiser: the sidelobe figure of one plane ("E", or anything else for H) of

@@ -4,6 +4,8 @@
 
 #include "analysis/classic_pattern.h"
 #include "analysis/lobe_analysis.h"
+#include "analysis/model_sweep.h"
+#include "analysis/pattern_levels.h"
 #include "classic/classic_solver.h"
 #include "classic/element_corrections.h"
 #include "commands/calculation_driver.h"
@@ -14,6 +16,7 @@
 #include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "design/text_records.h"
+#include "mom/mom_solver.h"
 #include "session/prompt_number.h"
 #include "session/session.h"
 
@@ -49,18 +52,18 @@ DesignRecord basicCalculationInput(const DesignRecord& design) {
     return probe;
 }
 
-// One value of a gain, front-to-back or resonance search. The Classic model solves a copy and
-// says nothing; the NEC 2 engine runs as the basic calculation does, after the same input
+// One value of a gain, front-to-back or resonance search. The Classic and Fast MoM models solve
+// a copy and say nothing; the NEC 2 engine runs as the basic calculation does, after the same input
 // checks made quietly, and a failed run (it has said why) stops the search.
 Evaluation evaluateBasic(Session& session, const OptimiseRequest& request) {
     const DesignRecord probe = basicCalculationInput(session.design);
-    if (session.options.basicCalcModel == 0) {
-        const ClassicSolution solution =
-            solveClassic(probe, classicPrecisionOf(session.options.classicPrecision));
-        if (solution.refusal) return Evaluation::refused(*solution.refusal);
+    const ModelKind model = modelOfChoice(session.options.basicCalcModel);
+    if (model != ModelKind::Nec2) {
+        const DesignFigures solved = inProgramFigures(model, probe, session.options);
+        if (!solved.figures) return Evaluation::refused(solved.refusal);
+        const FrequencyFigures& f = *solved.figures;
         return Evaluation::solved(
-            basicFigure(request.goal, classicGainDb(solution, session.options.gainInDbi),
-                        solution.frontToBackDb, solution.zinImag, request.target));
+            basicFigure(request.goal, f.gainDb, f.frontToBackDb, f.zinImag, request.target));
     }
     if (auto fault = designInputFault(probe)) return Evaluation::refused(*fault);
     runBasicCalculation(session);
@@ -71,12 +74,24 @@ Evaluation evaluateBasic(Session& session, const OptimiseRequest& request) {
 }
 
 // One value of a pattern search: the sidelobe figure of the chosen plane of the optimisation
-// model, in dB down. The Classic pattern is worked out quietly from a solved copy and kept in
-// the session's pattern arrays, as the pattern calculation keeps it.
+// model, in dB down. The Classic and Fast MoM patterns are worked out quietly from a solved copy
+// and kept in the session's pattern arrays, as the pattern calculation keeps them.
 Evaluation evaluatePattern(Session& session, const OptimiseRequest& request) {
     const bool ePlane = request.planeLetter == "E";
     const DesignRecord& design = session.design;
-    if (session.options.autoCalcModel == 0) {
+    const ModelKind model = modelOfChoice(session.options.autoCalcModel);
+    if (model == ModelKind::Mom) {
+        MomWorkspace workspace;
+        const MomSolution solution = solveMom(design, momSettingsOf(session.options), workspace);
+        if (solution.refusal) return Evaluation::refused(*solution.refusal);
+        const auto pattern = momPatternOf(solution);
+        if (!pattern) return Evaluation::refused(kNoClassicPattern);
+        session.patterns.of(ModelKind::Mom) = *pattern;
+        const LobeFigures lobes =
+            analyseLobes(ePlane ? pattern->e : pattern->h, session.options.sidelobeFloorDb);
+        return Evaluation::solved(request.selector == "S" ? lobes.average : lobes.strongest);
+    }
+    if (model == ModelKind::Classic) {
         const ClassicSolution solution =
             solveClassic(design, classicPrecisionOf(session.options.classicPrecision));
         if (solution.refusal) return Evaluation::refused(*solution.refusal);

@@ -39,7 +39,20 @@ struct DesignRecord {
     std::string lastModelName = "NONE";  // modelName of the model of the results (model_kind.h)
     std::string lastSegments;
     std::string lastConductivityName;
+    // The matching network (match_kind.h): the keyword of its kind, empty for none.
     std::string matchType;
+    // Its values, as each kind reads them:
+    // - matchParam1: the length in m of the rod-match arm (gamma, tee, omega, with or without
+    //   capacitor) or of the folded dipole's arm; the hairpin's length.
+    // - matchParam2: the centre spacing in m of the arm, folded arm or hairpin wires (the user's;
+    //   no calculator writes it).
+    // - matchParam3: the diameter in m of the arm, folded arm or hairpin wire.
+    // - matchParam4: the series capacitor in pF of the rod matches and the folded dipole (one on
+    //   each side for tee and folded), the shunt inductor in uH of the L match, the shunt
+    //   capacitor in pF of the C match; 0 pF means no capacitor.
+    // - matchParam5: the omega match's shunt capacitor C2 in pF (the user's).
+    // The rod matches and the folded dipole also keep their section's impedance
+    // (matchSectionZ0) and step-up ratio (matchStepUpRatio), below.
     float matchParam1 = 0;
     float matchParam2 = 0;
     float matchParam3 = 0;

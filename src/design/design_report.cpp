@@ -155,8 +155,9 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
         if (modelNamed(d.lastModelName) == ModelKind::Classic) {
             lines.push_back("     Calculated using the " + d.lastModelName + " Model");
         } else if (!namesNoModel(d.lastModelName)) {
+            const bool mom = modelNamed(d.lastModelName) == ModelKind::Mom;
             lines.push_back("     Calculated using the " + d.lastModelName + " with " +
-                            d.lastSegments + " segs.");
+                            d.lastSegments + (mom ? " modes." : " segs."));
             lines.push_back("     Calculated Eff: " + patternForm(d.efficiencyPercent, "##0.0") +
                             " %");
             lines.push_back("     Using " + d.lastConductivityName + " Elements");

@@ -122,6 +122,10 @@ DisplayTexts displayTexts(const DesignRecord& design, const ProgramOptions& opti
     if (modelNamed(design.lastModelName) == ModelKind::Classic) {
         t.model = design.lastModelName + " Model";
         t.modelAdvice = kClassicModelAdvice;
+    } else if (modelNamed(design.lastModelName) == ModelKind::Mom) {
+        t.model = design.lastModelName + design.lastSegments + " modes";
+        t.modelAdvice = kMomModelAdvice;
+        t.efficiency = "Eff: " + patternForm(design.efficiencyPercent, "##0.0") + " %";
     } else if (!namesNoModel(design.lastModelName)) {
         t.model = design.lastModelName + " " + design.lastSegments + " segs.";
         t.efficiency = "Eff: " + patternForm(design.efficiencyPercent, "##0.0") + " %";

@@ -36,12 +36,30 @@ ModelKind modelOfChoice(int16_t choice) {
     }
 }
 
+int16_t choiceOfModel(ModelKind model) {
+    switch (model) {
+        case ModelKind::Nec2:
+            return 1;
+        case ModelKind::Mom:
+            return kMomChoice;
+        case ModelKind::Classic:
+            break;
+    }
+    return 0;
+}
+
 std::vector<ModelKind> modelsOfChoice(int16_t choice) {
     switch (choice) {
         case 1:
             return {ModelKind::Nec2};
-        case 2:
+        case kClassicAndNecChoice:
             return {ModelKind::Classic, ModelKind::Nec2};
+        case kMomChoice:
+            return {ModelKind::Mom};
+        case kMomAndNecChoice:
+            return {ModelKind::Mom, ModelKind::Nec2};
+        case kAllModelsChoice:
+            return {ModelKind::Classic, ModelKind::Nec2, ModelKind::Mom};
         default:
             return {ModelKind::Classic};
     }

@@ -41,11 +41,21 @@ constexpr bool runsEngine(ModelKind model) {
 }
 
 // The model of an options choice of one model (the basic calculation's, the optimisers'):
-// 0 Classic, 1 NEC 2, 3 Fast MoM; anything else Classic.
+// 0 Classic, 1 NEC 2, 3 Fast MoM (a value no older choice used); anything else Classic.
 ModelKind modelOfChoice(int16_t choice);
 
+// The choices of the options (and the batch front end) for the plots that are not one model.
+inline constexpr int16_t kClassicAndNecChoice = 2;
+inline constexpr int16_t kMomChoice = 3;
+inline constexpr int16_t kMomAndNecChoice = 4;
+inline constexpr int16_t kAllModelsChoice = 5;  // the batch front end's --model all
+
+// The options' choice of one model (the inverse of modelOfChoice).
+int16_t choiceOfModel(ModelKind model);
+
 // The models of a plot's choice (the pattern's or the sweep's), in the order they are
-// calculated and drawn: 0 Classic, 1 NEC 2, 2 Classic and NEC 2.
+// calculated and drawn: 0 Classic, 1 NEC 2, 2 Classic and NEC 2, 3 Fast MoM, 4 Fast MoM and NEC 2,
+// 5 all three.
 std::vector<ModelKind> modelsOfChoice(int16_t choice);
 
 }  // namespace quelmar

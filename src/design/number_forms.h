@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "design/physical_constants.h"
+
 namespace quelmar {
 
 std::string plainForm(float value);
@@ -42,9 +44,6 @@ std::optional<int16_t> toInt16(double value);
 
 // Single-precision common logarithm: ln(x) x 0.434294481903252 rounded to single.
 float log10Single(float x);
-
-// The wavelength in metres of a frequency in MHz.
-constexpr double kSpeedOfLightMetresMHz = 299.7925;
 
 struct DateTime {
     int year = 2000;

@@ -82,10 +82,11 @@ ProgramOptions parseOptionsFile(std::string_view text) {
         o.conductivity = *conductivity;
     }
     if (auto name = reader.readText()) o.conductivityName = *name;
-    readChoice(reader, o.basicCalcModel, {0, 1});
-    readChoice(reader, o.patternCalcModel, {0, 1, 2});
-    readChoice(reader, o.sweepCalcModel, {0, 1, 2});
-    readChoice(reader, o.autoCalcModel, {0, 1});
+    // 3 is the Fast MoM model, and 4 Fast MoM with NEC 2 on one plot (model_kind.h).
+    readChoice(reader, o.basicCalcModel, {0, 1, 3});
+    readChoice(reader, o.patternCalcModel, {0, 1, 2, 3, 4});
+    readChoice(reader, o.sweepCalcModel, {0, 1, 2, 3, 4});
+    readChoice(reader, o.autoCalcModel, {0, 1, 3});
     readChoice(reader, o.graphStyle, {0, 1, 2});
     readBoolean(reader, o.showMinus3dBLine);
     readChoice(reader, o.patternPlanes, {0, 1, 2});

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "design/physical_constants.h"
+
 namespace quelmar {
 
 struct ProgramOptions {
@@ -18,11 +20,13 @@ struct ProgramOptions {
     int16_t necSegments = 21;
     double conductivity = 0;  // S/m, 0 lossless
     std::string conductivityName = "Lossless";
-    int16_t basicCalcModel = 0;    // 0 Classic, 1 NEC 2
-    int16_t patternCalcModel = 0;  // 0 Classic, 1 NEC 2, 2 both
-    int16_t sweepCalcModel = 0;    // 0 Classic, 1 NEC 2, 2 both
-    int16_t autoCalcModel = 0;     // 0 Classic, 1 NEC 2
-    int16_t graphStyle = 0;        // 0 polar log, 1 polar linear, 2 linear-linear
+    // The models (model_kind.h): 0 Classic, 1 NEC 2, 3 Fast MoM; the plots also 2 Classic and
+    // NEC 2, 4 Fast MoM and NEC 2.
+    int16_t basicCalcModel = 0;
+    int16_t patternCalcModel = 0;
+    int16_t sweepCalcModel = 0;
+    int16_t autoCalcModel = 0;
+    int16_t graphStyle = 0;  // 0 polar log, 1 polar linear, 2 linear-linear
     bool showMinus3dBLine = true;
     int16_t patternPlanes = 0;  // 0 E, 1 H, 2 both
     int16_t gainInDbi = 0;      // 0 dBd, 1 dBi
@@ -30,9 +34,6 @@ struct ProgramOptions {
 
     bool operator==(const ProgramOptions&) const = default;
 };
-
-// The gain of a half-wave dipole over an isotropic radiator: dBi = dBd + 2.15.
-inline constexpr double kDipoleGainDb = 2.15;
 
 // A gain computed in the unit fromDbi names (0 dBd, 1 dBi) given in the unit toDbi names.
 float gainInUnit(float gain, int16_t fromDbi, int16_t toDbi);

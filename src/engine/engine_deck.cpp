@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "design/physical_constants.h"
 #include "nec/card_fields.h"
 #include "nec/vector3.h"
 
@@ -28,7 +29,7 @@ constexpr double kClosestApproachInRadii = 1.5;
 constexpr double kMaxSegmentWavelengths = 0.2;
 // The speed of light in metres per microsecond: the wavelength in metres is this over the
 // frequency in MHz.
-constexpr double kLightMetresPerMicrosecond = 299.792458;
+constexpr double kLightMetresPerMicrosecond = kExactSpeedOfLightMetresMHz;
 
 // The control cards' field layout: four whole numbers, then six real numbers.
 constexpr int kControlIntegers = 4;

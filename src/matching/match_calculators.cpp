@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
@@ -24,9 +25,7 @@ const char* const kTooMuchCapacitance =
 
 namespace {
 
-constexpr double kTwoPi = 6.283185308;
 constexpr double kArmTwoPi = 6.28319;  // 2 pi as the arm-length formula writes it
-constexpr double kPi = 3.141592654;
 constexpr double kHairpinVelocityFactor = 0.975;
 
 // An arithmetic failure inside a calculator: a division by zero, a value too large for single
@@ -202,8 +201,8 @@ std::optional<StubReactance> rodStep(MatchKind kind, float r, float x, float n,
         const float k = single(quotient(-(square(r) + square(x)) * n, 2.0 * x));
         const Impedance zin = rodInputImpedance(1, k, n, r, x);
         const double load = kind == MatchKind::GammaNoC ? z0 : z0 / 2.0;
-        const float rho = single(root(quotient(square(zin.re - load) + square(zin.im),
-                                               square(zin.re + load) + square(zin.im))));
+        const ReflectionParts g = reflectionParts(zin.re, zin.im, load);
+        const float rho = single(root(quotient(g.numerator, g.denominator)));
         out.vswr = single(quotient(1.0 + rho, 1.0 - rho));
         return StubReactance{k, 0};
     }
@@ -405,10 +404,9 @@ std::optional<float> arcCosh(double x) {
 
 std::optional<float> standingWaveRatio(float r, float x, float z0) {
     if (!(z0 > 0) || !(r > 0)) return std::nullopt;
-    const double reflection = square(r - static_cast<double>(z0)) + square(x);
-    const double total = square(r + static_cast<double>(z0)) + square(x);
-    if (!std::isfinite(reflection) || !std::isfinite(total)) return std::nullopt;
-    const float rho = static_cast<float>(std::sqrt(reflection / total));
+    const ReflectionParts g = reflectionParts(r, x, z0);
+    if (!std::isfinite(g.numerator) || !std::isfinite(g.denominator)) return std::nullopt;
+    const float rho = static_cast<float>(std::sqrt(g.numerator / g.denominator));
     if (!(rho < 1)) return std::nullopt;
     return singleQuotient(1.0 + rho, 1.0 - rho);
 }

@@ -30,8 +30,7 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kPi = mom::kPi;
-constexpr double kMu0 = 4e-7 * kPi;
+constexpr double kMu0 = 4e-7 * kFullPi;
 constexpr double kEta = kMu0 * kSpeedOfLightMetresMHz * 1e6;
 constexpr int kMaxTerms = MomFarField::kMaxTerms;
 // The series stops where its terms fall below this fraction of the moments' scale.
@@ -109,13 +108,13 @@ bool momPatternPlanes(const MomSolution& solution, double stepDegrees, MomPatter
     const int angles = static_cast<int>(std::floor(180 / stepDegrees + 1e-9)) + 1;
     pattern.eDbi.resize(static_cast<size_t>(angles));
     pattern.hDbi.resize(static_cast<size_t>(angles));
-    const double gainScale = kEta * k * k / (8 * kPi * solution.inputPowerWatts);
+    const double gainScale = kEta * k * k / (8 * kFullPi * solution.inputPowerWatts);
 
     std::array<double, kMaxTerms> coefficient{};
     std::array<double, kElementSlots> phaseRe{};
     std::array<double, kElementSlots> phaseIm{};
     for (int j = 0; j < angles; ++j) {
-        const double alpha = j * stepDegrees * kPi / 180;
+        const double alpha = j * stepDegrees * kFullPi / 180;
         const double sinAlpha = std::sin(alpha);
         const double cosAlpha = std::cos(alpha);
         const double ku2 = (k * sinAlpha) * (k * sinAlpha);

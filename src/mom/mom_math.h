@@ -6,9 +6,9 @@
 #include <cmath>
 #include <complex>
 
-namespace quelmar::mom {
+#include "design/physical_constants.h"
 
-inline constexpr double kPi = 3.14159265358979323846;
+namespace quelmar::mom {
 
 // sin x and cos x together, branch-free, so that a loop of them vectorises. The argument is
 // reduced by the nearest multiple of pi/2 (Cody and Waite's three-part constant, exact for
@@ -65,8 +65,8 @@ namespace detail {
 constexpr double constexprCos(double x) {
     // Enough for a starting estimate: x lies in [0, pi], reduce to [-pi/2, pi/2] by symmetry.
     double sign = 1;
-    if (x > kPi / 2) {
-        x = kPi - x;
+    if (x > kFullPi / 2) {
+        x = kFullPi - x;
         sign = -1;
     }
     double term = 1;
@@ -84,7 +84,7 @@ template <int N>
 constexpr GaussRule<N> gaussRule() {
     GaussRule<N> rule;
     for (int i = 0; i < N; ++i) {
-        double x = detail::constexprCos(kPi * (i + 0.75) / (N + 0.5));
+        double x = detail::constexprCos(kFullPi * (i + 0.75) / (N + 0.5));
         double derivative = 1;
         for (int iteration = 0; iteration < 100; ++iteration) {
             double p0 = 1;
@@ -125,7 +125,7 @@ constexpr GaussRule<N> gaussRule() {
 // otherwise the ratio J1/J0 is the continued fraction of the recurrence
 // J_{n-1}/J_n = 2n/z - J_{n+1}/J_n (A&S 9.1.27), evaluated from a depth beyond |z|.
 inline std::complex<double> wireInternalImpedance(double radius, double sigma, double omega) {
-    constexpr double kMu0 = 4e-7 * kPi;
+    constexpr double kMu0 = 4e-7 * kFullPi;
     using Complex = std::complex<double>;
     const double skinDepth = std::sqrt(2 / (omega * kMu0 * sigma));
     const Complex t = Complex(1, -1) / skinDepth;  // sqrt(-j omega mu0 sigma)
@@ -146,7 +146,7 @@ inline std::complex<double> wireInternalImpedance(double radius, double sigma, d
             ratio = 1.0 / (2.0 * n / z - ratio);
         j0OverJ1 = 1.0 / ratio;  // ratio is now J1 / J0
     }
-    return t * j0OverJ1 / (2 * kPi * radius * sigma);
+    return t * j0OverJ1 / (2 * kFullPi * radius * sigma);
 }
 
 }  // namespace quelmar::mom

@@ -71,11 +71,10 @@ using Complex = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = mom::kPi;
 // The impedance of free space from mu0 and the speed of light the program uses for wavelengths.
-constexpr double kMu0 = 4e-7 * kPi;
+constexpr double kMu0 = 4e-7 * kFullPi;
 constexpr double kEta = kMu0 * kSpeedOfLightMetresMHz * 1e6;
-constexpr double kEtaOver4Pi = kEta / (4 * kPi);
+constexpr double kEtaOver4Pi = kEta / (4 * kFullPi);
 
 // The automatic rule: 8 even modes (15 modes on the element) on every element up to three
 // quarters of a wavelength long, then one more per sixteenth of a wavelength. One count over the
@@ -243,7 +242,7 @@ void buildGrid(ElementGrid& g, double length, double radius, double position, in
     // for subsegments longer than the wire is thick: on a thick element the spacing is blended
     // with an even one until the tip's subsegment is a diameter long (or the spacing is even).
     const int n = 2 * half;  // subsegments on the whole element
-    const double cosineTip = length / 2 * (1 - std::cos(kPi / n));
+    const double cosineTip = length / 2 * (1 - std::cos(kFullPi / n));
     const double evenTip = length / 2 / half;
     const double shortest =
         settings.kernel == MomKernel::Reduced ? kShortestSubsegmentInRadii * radius : 0;
@@ -253,7 +252,7 @@ void buildGrid(ElementGrid& g, double length, double radius, double position, in
     }
     for (int p = 0; p <= half; ++p) {
         g.node[p] =
-            length / 2 * (cosineShare * std::sin(kPi * p / n) + (1 - cosineShare) * p / half);
+            length / 2 * (cosineShare * std::sin(kFullPi * p / n) + (1 - cosineShare) * p / half);
     }
     g.node[half] = length / 2;
     for (int q = 0; q < half; ++q) {
@@ -516,12 +515,12 @@ void fillExactSelfBlock(MomWorkspace::Buffers& b, const ElementGrid& g, double k
     }
     double* partRe = b.exactPartRe.data();
     double* partIm = b.exactPartIm.data();
-    double top = kPi / 2;
+    double top = kFullPi / 2;
     for (int panel = 0; panel <= kHalvings; ++panel) {
         const double bottom = panel < kHalvings ? top / 2 : 0;
         for (size_t i = 0; i < kRule.t.size(); ++i) {
             const double psi = bottom + (top - bottom) * kRule.t[i];
-            const double weight = (top - bottom) * kRule.w[i] / (kPi / 2);
+            const double weight = (top - bottom) * kRule.w[i] / (kFullPi / 2);
             fillBlock(b, g, g, 2 * g.radius * std::sin(psi), k, partRe, partIm, kMomMaxHalfModes);
             for (int s = 0; s < h; ++s) {
                 for (int t = 0; t < h; ++t) {
@@ -775,8 +774,8 @@ MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const Mo
 
     MomWorkspace::Buffers& b = *workspace.buffers_;
     const int count = design.elementCount;
-    const double k = 2 * kPi * frequencyMHz / kSpeedOfLightMetresMHz;
-    const double omega = 2 * kPi * frequencyMHz * 1e6;
+    const double k = 2 * kFullPi * frequencyMHz / kSpeedOfLightMetresMHz;
+    const double omega = 2 * kFullPi * frequencyMHz * 1e6;
     int n = 0;
     for (int i = 1; i <= count; ++i) {
         const double length = design.elementLength[i];
@@ -861,7 +860,7 @@ MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const Mo
         solution.refusal = cannotSolve("the driven element has no input resistance.");
         return solution;
     }
-    const double gainScale = kEta * k * k / (8 * kPi * solution.inputPowerWatts);
+    const double gainScale = kEta * k * k / (8 * kFullPi * solution.inputPowerWatts);
     const double forwardGain = gainScale * std::norm(forward);
     const double backwardGain = gainScale * std::norm(backward);
     if (!(forwardGain > 0) || !std::isfinite(forwardGain)) {

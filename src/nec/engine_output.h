@@ -17,10 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quelmar {
+#include "design/physical_constants.h"
 
-// The gain of a half-wave dipole over an isotropic radiator: dBd = dBi - 2.15.
-inline constexpr float kDipoleGainDbi = 2.15f;
+namespace quelmar {
 
 // The engine's forward gain (dBi) as the program shows it: in dBd unless gainInDbi is 1.
 inline float shownGain(float forwardGainDbi, int16_t gainInDbi) {

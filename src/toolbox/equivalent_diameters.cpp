@@ -7,14 +7,11 @@
 
 #include "design/design_checks.h"
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 
 namespace quelmar {
 
-namespace {
-
-constexpr double kPi = 3.141592654;
-
-}  // namespace
+namespace {}  // namespace
 
 float rectangleDiameter(float a, float b) {
     if (a > b) std::swap(a, b);

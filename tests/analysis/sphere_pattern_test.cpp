@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/classic_pattern.h"
+#include "design/physical_constants.h"
 #include "mom/mom_far_field.h"
 #include "nec/engine_output.h"
 #include "nec/nec_deck.h"
@@ -16,14 +17,12 @@
 namespace quelmar {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The level (dBi) of the H plane (phi 90) at an angle (radians) from forward, upwards over the
 // zenith to the back.
 double hPlaneDbi(const SpherePattern& pattern, double angle) {
-    const double theta = kPi / 2 - angle;
-    const double gain =
-        theta >= 0 ? pattern.powerGainAt(theta, kPi / 2) : pattern.powerGainAt(-theta, 3 * kPi / 2);
+    const double theta = kFullPi / 2 - angle;
+    const double gain = theta >= 0 ? pattern.powerGainAt(theta, kFullPi / 2)
+                                   : pattern.powerGainAt(-theta, 3 * kFullPi / 2);
     return 10 * std::log10(gain);
 }
 
@@ -48,13 +47,13 @@ TEST(SpherePattern, AveragesPowerOverTheSphere) {
             [](double ux, double) {
                 const double across = 1 - ux * ux;
                 if (across < 1e-12) return 0.0;
-                const double f = std::cos(kPi / 2 * ux);
+                const double f = std::cos(kFullPi / 2 * ux);
                 return 1.64 * f * f / across;
             },
             step);
         EXPECT_NEAR(dipole.averageGain, 1, step <= 2 ? 2e-3 : 1e-2);
         EXPECT_NEAR(dipole.forwardGainDbi(), 10 * std::log10(1.64), 1e-9);
-        EXPECT_NEAR(dipole.powerGainAt(kPi / 2, 0), 0, 1e-12);  // along the wire
+        EXPECT_NEAR(dipole.powerGainAt(kFullPi / 2, 0), 0, 1e-12);  // along the wire
     }
     for (double step : {0.0, 0.7, 7.0, 45.0, -2.0})
         EXPECT_FALSE(isSphereStep(step)) << step;
@@ -73,9 +72,10 @@ TEST(SpherePattern, ModelsAgreeWithTheirOwnPlanes) {
     ASSERT_TRUE(planes);
     // Every 3 degrees from forward (0.75-degree slots), both planes, relative to forward.
     for (int slot = 0; slot <= 160; slot += 4) {
-        const double angle = slot * 0.75 * kPi / 180;
-        const double e = 10 * std::log10(classicSphere->powerGainAt(kPi / 2, kPi / 2 + angle)) -
-                         classicSphere->forwardGainDbi();
+        const double angle = slot * 0.75 * kFullPi / 180;
+        const double e =
+            10 * std::log10(classicSphere->powerGainAt(kFullPi / 2, kFullPi / 2 + angle)) -
+            classicSphere->forwardGainDbi();
         const double h = hPlaneDbi(*classicSphere, angle) - classicSphere->forwardGainDbi();
         SCOPED_TRACE(slot);
         if (planes->e[slot] > 25) {
@@ -96,7 +96,7 @@ TEST(SpherePattern, ModelsAgreeWithTheirOwnPlanes) {
     MomPattern momPlanes;
     ASSERT_TRUE(momPatternPlanes(mom, 3, momPlanes));
     for (size_t j = 0; j < momPlanes.eDbi.size(); ++j) {
-        const double angle = static_cast<double>(j) * 3 * kPi / 180;
+        const double angle = static_cast<double>(j) * 3 * kFullPi / 180;
         if (momPlanes.eDbi[j] > -100) {  // not the null along the elements
             EXPECT_NEAR(momSphere->gainDbiAt(30, static_cast<int>(30 + j)), momPlanes.eDbi[j],
                         1e-6);

@@ -9,13 +9,12 @@
 #include <cmath>
 
 #include "design/number_forms.h"
+#include "design/physical_constants.h"
 #include "support/programs.h"
 #include "support/sample_designs.h"
 
 namespace quelmar {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 DeckRunner engine() {
     EngineAccess access;
@@ -87,7 +86,7 @@ TEST(Stacking, RefusesLayoutsThatCannotBeBuilt) {
 // multiplication, from whichever model the single antenna's pattern comes.
 TEST(Stacking, TwoBaysAtTheOptimumByEveryModel) {
     const DesignRecord design = testing::thirteenElementYagi();
-    const double k = 2 * kPi / wavelengthOf(design);
+    const double k = 2 * kFullPi / wavelengthOf(design);
     for (ModelKind model : {ModelKind::Classic, ModelKind::Mom, ModelKind::Nec2}) {
         SCOPED_TRACE(modelName(model));
         SingleAntennaRun single = singleAntennaOver(model, design, ProgramOptions{}, 2, engine());
@@ -102,7 +101,7 @@ TEST(Stacking, TwoBaysAtTheOptimumByEveryModel) {
             EXPECT_GE(stack.gainIncreaseDb(), 2.4);
             EXPECT_LE(stack.gainIncreaseDb(), 3.2);
             // Forwards the bays add in phase: the stack's forward gain is the single's plus it.
-            EXPECT_NEAR(stack.gainDbiAt(kPi / 2, kPi / 2),
+            EXPECT_NEAR(stack.gainDbiAt(kFullPi / 2, kFullPi / 2),
                         single.antenna->pattern.forwardGainDbi() + stack.gainIncreaseDb(), 1e-9);
         }
     }
@@ -113,7 +112,7 @@ TEST(Stacking, TwoBaysAtTheOptimumByEveryModel) {
 TEST(Stacking, TheWholeArrayByNecAgainstMultiplication) {
     const DesignRecord design = testing::thirteenElementYagi();
     const double wavelength = wavelengthOf(design);
-    const double k = 2 * kPi / wavelength;
+    const double k = 2 * kFullPi / wavelength;
     SingleAntennaRun single =
         singleAntennaOver(ModelKind::Nec2, design, ProgramOptions{}, 2, engine());
     ASSERT_TRUE(single.antenna);

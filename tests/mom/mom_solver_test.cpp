@@ -66,14 +66,14 @@ TEST(MomSolver, OneModeOnAHalfWaveDipoleIsTheInducedEmfMethod) {
     constexpr double kEulerGamma = 0.5772156649;
     constexpr double kSi2Pi = 1.4181515761;
     constexpr double kCi2Pi = -0.0225606885;
-    const double etaOver4Pi = 4e-7 * mom::kPi * kSpeedOfLightMetresMHz * 1e6 / (4 * mom::kPi);
+    const double etaOver4Pi = 4e-7 * kFullPi * kSpeedOfLightMetresMHz * 1e6 / (4 * kFullPi);
     MomSettings settings;
     settings.modesPerElement = 1;
     MomWorkspace workspace;
     const MomSolution s = solveMom(loneDipole(0.5 * kWavelength, 2e-5), settings, workspace);
     ASSERT_FALSE(s.refusal) << *s.refusal;
     EXPECT_NEAR(s.inputImpedance.real(),
-                etaOver4Pi * (kEulerGamma + std::log(2 * mom::kPi) - kCi2Pi), 0.005);
+                etaOver4Pi * (kEulerGamma + std::log(2 * kFullPi) - kCi2Pi), 0.005);
     EXPECT_NEAR(s.inputImpedance.imag(), etaOver4Pi * kSi2Pi, 0.01);
     EXPECT_NEAR(s.gainDbi, 10 * std::log10(1.641), 0.002);
     EXPECT_NEAR(s.frontToBackDb, 0, 1e-6);
@@ -205,17 +205,17 @@ TEST(MomSolver, HalfAWaveOfThinCopperLosesWhatItsSkinResistanceSays) {
     const double diameter = 2e-4;
     const MomSolution s = solveMom(loneDipole(0.5 * kWavelength, diameter), settings, workspace);
     ASSERT_FALSE(s.refusal);
-    const double omega = 2 * mom::kPi * kSpeedOfLightMetresMHz * 1e6;
+    const double omega = 2 * kFullPi * kSpeedOfLightMetresMHz * 1e6;
     const double perMetre = mom::wireInternalImpedance(diameter / 2, kCopper, omega).real();
     const double loss = perMetre * kWavelength / 4;
     EXPECT_NEAR(s.efficiencyPercent, 100 * 73.13 / (73.13 + loss), 0.01);
 }
 
 TEST(MomSolver, TheWireImpedanceHasBothLimitsOfTheSkinEffect) {
-    const double omega = 2 * mom::kPi * 1e6;  // 1 MHz
+    const double omega = 2 * kFullPi * 1e6;  // 1 MHz
     const double sigma = kCopper;
-    const double skinDepth = std::sqrt(2 / (omega * 4e-7 * mom::kPi * sigma));  // 66 um
-    auto dc = [&](double a) { return 1 / (mom::kPi * a * a * sigma); };
+    const double skinDepth = std::sqrt(2 / (omega * 4e-7 * kFullPi * sigma));  // 66 um
+    auto dc = [&](double a) { return 1 / (kFullPi * a * a * sigma); };
     auto resistance = [&](double a) { return mom::wireInternalImpedance(a, sigma, omega).real(); };
     // Far thinner than the skin depth: the direct-current resistance.
     EXPECT_NEAR(resistance(skinDepth / 50) / dc(skinDepth / 50), 1, 1e-4);
@@ -223,7 +223,7 @@ TEST(MomSolver, TheWireImpedanceHasBothLimitsOfTheSkinEffect) {
     // direct-current resistance, to terms in (delta / a)^2; both branches (either side of
     // |Ta| = 40).
     for (double a : {20 * skinDepth, 30 * skinDepth, 100 * skinDepth}) {
-        const double skin = 1 / (2 * mom::kPi * a * sigma * skinDepth) + dc(a) / 4;
+        const double skin = 1 / (2 * kFullPi * a * sigma * skinDepth) + dc(a) / 4;
         const double order = (skinDepth / a) * (skinDepth / a);
         EXPECT_NEAR(resistance(a) / skin, 1, 0.3 * order) << a / skinDepth;
     }
@@ -311,13 +311,13 @@ TEST(MomFarField, AHalfWaveDipoleHasItsTextbookPattern) {
     ASSERT_EQ(pattern.hDbi.size(), 181u);
     for (int j = 0; j <= 180; ++j) {
         // E plane: cos(pi/2 sin a) / cos a across the wire; H plane: the same all round.
-        const double a = j * mom::kPi / 180;
+        const double a = j * kFullPi / 180;
         EXPECT_NEAR(pattern.hDbi[j], s.gainDbi, 1e-6) << j;
         if (j == 90) {
             EXPECT_LT(pattern.eDbi[j], -200);  // along the wire: nothing but rounding
             continue;
         }
-        const double factor = std::cos(mom::kPi / 2 * std::sin(a)) / std::cos(a);
+        const double factor = std::cos(kFullPi / 2 * std::sin(a)) / std::cos(a);
         EXPECT_NEAR(pattern.eDbi[j], s.gainDbi + 20 * std::log10(std::abs(factor)), 1e-6) << j;
     }
 }
