@@ -18,7 +18,7 @@ void geneticDefaults10Generations(benchmark::State& state) {
     const DesignRecord start = testing::yagiDesign(12);
     for (auto _ : state) {
         session.design = start;
-        GeneticWindow window;
+        GeneticWindowModel window;
         window.genText = "10";
         window.freqFrom = "144";
         window.freqTo = "148";

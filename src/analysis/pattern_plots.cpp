@@ -250,18 +250,21 @@ PlotPicture polarPlotPicture(const PlotData& data) {
             canvas.ellipse(cx, kCentreY, rings.radius[i], kRoundness * rings.radius[i]);
     }
 
-    // The first model's traces in black, a second one's in colour 2 with its legend; the
-    // beamwidths are the last model's.
+    // The first model's traces in black, a second one's in green and a third one's in purple,
+    // each of these with its legend; the beamwidths are the last model's.
     const std::vector<ModelKind> models = modelsOfChoice(options.patternCalcModel);
     const ModelKind shownWidths = models.empty() ? ModelKind::Classic : models.back();
     for (size_t k = 0; k < models.size(); ++k) {
         const ModelPattern& pattern = patterns.of(models[k]);
-        drawPolarTraces(canvas, pattern.h, pattern.e, k == 0 ? 0 : 2, options.graphStyle,
+        const int colour = k == 0 ? kBlack : k == 1 ? kGreen : kPurple;
+        drawPolarTraces(canvas, pattern.h, pattern.e, colour, options.graphStyle,
                         options.patternPlanes);
-        if (k == 1) {
-            canvas.line(295, 340, 345, 340);
+        if (k > 0) {
+            const double row = 22.5 + static_cast<double>(k);
+            const double y = 12.5 * row + 46.25;
+            canvas.line(295, y, 345, y);
             canvas.setColour(0);
-            textAt(canvas, 23.5, 37, std::string("   ") + modelName(models[k]));
+            textAt(canvas, row, 37, std::string("   ") + modelName(models[k]));
         }
     }
     const float beamwidthE = patterns.of(shownWidths).beamwidthE;
@@ -341,14 +344,17 @@ PlotPicture linearPlotPicture(const PlotData& data) {
         figures.push_back(
             analyseLobes(*trace.pattern, options.sidelobeFloorDb, &canvas, trace.colour));
 
+    // Four legends side by side; more (three models, both planes) in rows of three.
     canvas.setFontSize(7);
+    const size_t perRow = traces.size() > 4 ? 3 : 4;
     for (size_t n = 0; n < traces.size(); ++n) {
-        const double column = 1.0 + 31.0 * static_cast<double>(n);
+        const double column = 1.0 + 31.0 * static_cast<double>(n % perRow);
+        const double row = 30.0 + 3.0 * static_cast<double>(n / perRow);
         canvas.setColour(traces[n].colour);
-        textAt(canvas, 30, column, traces[n].legend);
-        textAt(canvas, 31, column,
+        textAt(canvas, row, column, traces[n].legend);
+        textAt(canvas, row + 1, column,
                patternForm(static_cast<float>(figures[n].count), " ##0 ") + " Sidelobes ");
-        textAt(canvas, 32, column,
+        textAt(canvas, row + 2, column,
                "Avg." + patternForm(figures[n].average, "###.0") + "  Max." +
                    patternForm(figures[n].strongest, "###.0") + " dB Down");
     }

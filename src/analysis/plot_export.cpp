@@ -24,12 +24,21 @@ namespace {
 constexpr const char* kSeparator = " , ";
 constexpr const char* kCsvBanner = "Quelmar Version 5.2 Pellicor QZ9LUM ";
 
-// The models with columns in the CSV files, in their order; a model the plot does not show
-// leaves its columns empty.
-constexpr ModelKind kCsvModels[] = {ModelKind::Classic, ModelKind::Nec2};
-
 bool shownIn(const std::vector<ModelKind>& models, ModelKind model) {
     return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+// The models with columns in a CSV file, in their order: Classic and NEC 2 always (a model the
+// plot does not show leaves its columns empty), then Fast MoM when the plot shows it.
+std::vector<ModelKind> csvModels(const std::vector<ModelKind>& shown) {
+    std::vector<ModelKind> columns = {ModelKind::Classic, ModelKind::Nec2};
+    if (shownIn(shown, ModelKind::Mom)) columns.push_back(ModelKind::Mom);
+    return columns;
+}
+
+// The commas that stand for the Fast MoM columns in the lines above the table.
+std::string momCommas(const std::vector<ModelKind>& shown, int columns) {
+    return shownIn(shown, ModelKind::Mom) ? std::string(static_cast<size_t>(columns), ',') : "";
 }
 
 // The fields joined by the separator; an empty field leaves its column empty.
@@ -78,19 +87,26 @@ std::string value(const SweepCurve& curve, int i) {
 
 std::vector<std::string> sweepLines(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    std::vector<std::string> lines{kCsvBanner + std::string(",,,,,,,,,")};
-    designTexts(data.design, lines, ",,,,,,,,,", ",,,,,,,,,");
-    lines.push_back(" Freq. (MHz), Classic " + gainLabel(data) +
-                    " , Classic F/B dB  , Classic ZR , Classic ZI , Nec 2 " + gainLabel(data) +
-                    ", Nec 2 F/B dB  , Nec 2 ZR , Nec 2 ZI, Nec 2 Efficiency ");
     const std::vector<ModelKind> models = modelsOfChoice(data.options.sweepCalcModel);
+    const std::string tail = ",,,,,,,,," + momCommas(models, 5);
+    std::vector<std::string> lines{kCsvBanner + tail};
+    designTexts(data.design, lines, tail, tail);
+    std::string heading = " Freq. (MHz), Classic " + gainLabel(data) +
+                          " , Classic F/B dB  , Classic ZR , Classic ZI , Nec 2 " +
+                          gainLabel(data) +
+                          ", Nec 2 F/B dB  , Nec 2 ZR , Nec 2 ZI, Nec 2 Efficiency ";
+    if (shownIn(models, ModelKind::Mom)) {
+        heading += ", Fast MoM " + gainLabel(data) +
+                   " , Fast MoM F/B dB , Fast MoM ZR , Fast MoM ZI , Fast MoM Efficiency ";
+    }
+    lines.push_back(heading);
     for (int i = 0; i < kSweepPoints; ++i) {
         std::vector<std::string> fields{plainForm(gridFrequency(sweep, i))};
-        for (ModelKind model : kCsvModels) {
+        for (ModelKind model : csvModels(models)) {
             const ModelSweep& curves = sweep.of(model);
             std::vector<const SweepCurve*> columns = {&curves.gain, &curves.frontToBack,
                                                       &curves.zinReal, &curves.zinImag};
-            if (model == ModelKind::Nec2) columns.push_back(&curves.efficiency);
+            if (model != ModelKind::Classic) columns.push_back(&curves.efficiency);
             for (const SweepCurve* curve : columns)
                 fields.push_back(shownIn(models, model) ? value(*curve, i) : "");
         }
@@ -101,14 +117,18 @@ std::vector<std::string> sweepLines(const PlotData& data) {
 
 std::vector<std::string> overallLines(const PlotData& data) {
     const SweepState& sweep = data.sweep;
-    std::vector<std::string> lines{kCsvBanner + std::string(",,,, ")};
-    designTexts(data.design, lines, ",,,,", ",,,, ");
-    lines.push_back(" Freq. (MHz), Classic Matched " + gainLabel(data) +
-                    " , Classic VSWR  ,  Nec 2 Matched " + gainLabel(data) + ", Nec 2 VSWR ");
     const std::vector<ModelKind> models = modelsOfChoice(data.options.sweepCalcModel);
+    const std::string mom = momCommas(models, 2);
+    std::vector<std::string> lines{kCsvBanner + std::string(",,,, ") + mom};
+    designTexts(data.design, lines, ",,,," + mom, ",,,, " + mom);
+    std::string heading = " Freq. (MHz), Classic Matched " + gainLabel(data) +
+                          " , Classic VSWR  ,  Nec 2 Matched " + gainLabel(data) + ", Nec 2 VSWR ";
+    if (shownIn(models, ModelKind::Mom))
+        heading += ", Fast MoM Matched " + gainLabel(data) + ", Fast MoM VSWR ";
+    lines.push_back(heading);
     for (int i = 0; i < kSweepPoints; ++i) {
         std::vector<std::string> fields{plainForm(gridFrequency(sweep, i))};
-        for (ModelKind model : kCsvModels) {
+        for (ModelKind model : csvModels(models)) {
             const bool shown = shownIn(models, model);
             fields.push_back(shown ? value(sweep.of(model).gain, i) : "");
             fields.push_back(shown ? value(sweep.of(model).vswr, i) : "");
@@ -129,7 +149,7 @@ std::vector<std::string> patternLines(const PlotData& data) {
     std::vector<bool> shown;
     std::vector<const PatternArray*> arrays;
     std::vector<float> beamwidths;
-    for (ModelKind model : kCsvModels) {
+    for (ModelKind model : csvModels(models)) {
         const ModelPattern& pattern = p.of(model);
         shown.push_back(shownIn(models, model) && e);
         arrays.push_back(&pattern.e);
@@ -139,11 +159,15 @@ std::vector<std::string> patternLines(const PlotData& data) {
         beamwidths.push_back(pattern.beamwidthH);
     }
 
-    std::vector<std::string> lines{kCsvBanner + std::string(",,,,")};
-    designTexts(data.design, lines, ",,,,", ",,,,");
-    lines.push_back(
+    const std::string tail = ",,,," + momCommas(models, 2);
+    std::vector<std::string> lines{kCsvBanner + tail};
+    designTexts(data.design, lines, tail, tail);
+    std::string heading =
         " Angle (Degrees),Classic E Rel Gain dB ,Classic H Rel Gain dB  ,Nec 2 E Rel Gain dB,Nec "
-        "2 H Rel Gain dB ");
+        "2 H Rel Gain dB ";
+    if (shownIn(models, ModelKind::Mom))
+        heading += ",Fast MoM E Rel Gain dB,Fast MoM H Rel Gain dB ";
+    lines.push_back(heading);
     // The angle advances as the lobe analysis walks it: single precision, by repeated addition.
     const float step = kPiSingle / 240.0f;
     float theta = 0;
@@ -154,7 +178,7 @@ std::vector<std::string> patternLines(const PlotData& data) {
         lines.push_back(joined(fields));
         theta += step;
     }
-    lines.push_back(" , , , , ");
+    lines.push_back(" , , , , " + std::string(shownIn(models, ModelKind::Mom) ? ", , " : ""));
     std::vector<std::string> widths;
     for (size_t k = 0; k < beamwidths.size(); ++k)
         widths.push_back(shown[k] ? plainForm(beamwidths[k]) : "");

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
 
     quelmar::ui::QtUserInterface ui;
     quelmar::Session session(ui);
-    quelmar::ui::Quelmar5 window(session, ui);
+    quelmar::ui::MainWindow window(session, ui);
 
     const std::string appDir =
         quelmar::ui::pathFromQt(QCoreApplication::applicationDirPath()) + "/";

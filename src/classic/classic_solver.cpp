@@ -203,6 +203,43 @@ void solveFactorised(const WorkingMatrix<T>& w, int n,
     }
 }
 
+// What every element contributes more than once: its half-length h, radius, position,
+// sin(k h), cos(k h) and sin(k h / 2). Refuses an element near a whole number of wavelengths,
+// 0 included.
+template <typename T>
+std::optional<std::string> tabulateElements(const DesignRecord& design, double k,
+                                            ElementTableOf<T>& elements) {
+    for (int i = 1; i <= design.elementCount; ++i) {
+        setElement(elements, i, static_cast<T>(design.elementLength[i]) / 2,
+                   static_cast<T>(design.elementDiameter[i]) / 2,
+                   static_cast<T>(design.elementSpacing[i]), k);
+        if (std::abs(elements.sinKh[i]) < kSmallestSinKh) {
+            return k * elements.h[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// The far field along the boom, forwards (towards the directors) and backwards.
+template <typename T>
+void boomFields(const DesignRecord& design, const ElementTableOf<T>& elements, double k,
+                const std::array<Complex<T>, kElementSlots>& current, Complex<T>& forward,
+                Complex<T>& backward) {
+    for (int i = 1; i <= design.elementCount; ++i) {
+        const T weight = 1 - elements.cosKh[i];  // 1 - cos(k L / 2)
+        const double phase = k * design.elementSpacing[i];
+        const T cosPhase = cosOf<T>(phase);
+        const T sinPhase = sinOf<T>(phase);
+        const Complex<T> weighted{weight * current[i].re, weight * current[i].im};
+        forward.re = forward.re + (weighted.re * cosPhase - weighted.im * sinPhase);
+        forward.im = forward.im + (weighted.re * sinPhase + weighted.im * cosPhase);
+        backward.re = backward.re + (weighted.re * cosPhase + weighted.im * sinPhase);
+        backward.im = backward.im + (weighted.im * cosPhase - weighted.re * sinPhase);
+    }
+    forward = {60 * forward.re, 60 * forward.im};
+    backward = {60 * backward.re, 60 * backward.im};
+}
+
 // The whole calculation in precision T. Fills the matrix, the currents and the figures of the
 // solution, or sets its refusal.
 template <typename T>
@@ -210,20 +247,10 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     const int n = design.elementCount;
     const double k = design.frequencyMHz * kTwoPiOverSpeedOfLight;
     solution.waveNumber = k;
-
-    // What every element contributes more than once: its half-length h, radius, position,
-    // sin(k h), cos(k h) and sin(k h / 2).
     ElementTableOf<T> elements;
-    for (int i = 1; i <= n; ++i) {
-        setElement(elements, i, static_cast<T>(design.elementLength[i]) / 2,
-                   static_cast<T>(design.elementDiameter[i]) / 2,
-                   static_cast<T>(design.elementSpacing[i]), k);
-        if (std::abs(elements.sinKh[i]) < kSmallestSinKh) {
-            // Near a whole number of wavelengths, 0 included.
-            solution.refusal =
-                k * elements.h[i] < 1 ? refusal::tooShort(i) : refusal::wholeWavelengths(i);
-            return;
-        }
+    if (auto refused = tabulateElements<T>(design, k, elements)) {
+        solution.refusal = std::move(refused);
+        return;
     }
 
     fillImpedanceMatrix(elements, n, k, solution.zMatrixRe.data(), solution.zMatrixIm.data());
@@ -266,22 +293,9 @@ void solve(const DesignRecord& design, ClassicSolution& solution) {
     solution.zinReal = static_cast<float>(i2.re / i2ModulusSquared);
     solution.zinImag = static_cast<float>(-i2.im / i2ModulusSquared);
 
-    // Far field along the boom, forwards (towards the directors) and backwards.
     Complex<T> forward;
     Complex<T> backward;
-    for (int i = 1; i <= n; ++i) {
-        const T weight = 1 - elements.cosKh[i];  // 1 - cos(k L / 2)
-        const double phase = k * design.elementSpacing[i];
-        const T cosPhase = cosOf<T>(phase);
-        const T sinPhase = sinOf<T>(phase);
-        const Complex<T> weighted{weight * current[i].re, weight * current[i].im};
-        forward.re = forward.re + (weighted.re * cosPhase - weighted.im * sinPhase);
-        forward.im = forward.im + (weighted.re * sinPhase + weighted.im * cosPhase);
-        backward.re = backward.re + (weighted.re * cosPhase + weighted.im * sinPhase);
-        backward.im = backward.im + (weighted.im * cosPhase - weighted.re * sinPhase);
-    }
-    forward = {60 * forward.re, 60 * forward.im};
-    backward = {60 * backward.re, 60 * backward.im};
+    boomFields<T>(design, elements, k, current, forward, backward);
     const T forwardSquared = forward.re * forward.re + forward.im * forward.im;
     const T backwardSquared = backward.re * backward.re + backward.im * backward.im;
     if (!(backwardSquared > 0)) {

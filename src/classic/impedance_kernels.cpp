@@ -102,7 +102,7 @@ void cosSinSideBySide(const T* x, int count, CosSinOf<T>* integrals) {
         const double qDivisor = static_cast<double>(n) * (2 * n + 1) * (2 * n + 1);
         for (int s = 0; s < begun; ++s) {
             const T xs = sortedX[s];
-            p[s] = static_cast<T>(1 - xs * xs * n * p[s] / pDivisor);
+            p[s] = static_cast<T>(1 - xs * xs * static_cast<T>(n) * p[s] / pDivisor);
             q[s] = static_cast<T>(1 - xs * xs * (n - 0.5) * q[s] / qDivisor);
         }
     }
@@ -148,8 +148,8 @@ void selfImpedances(const T* sinKh, const T* cosKh, const T* h, const T* a, int 
         T argument[kMaxElements];
         double g[kMaxElements];
         for (int b = 0; b < count; ++b) {
-            const T zm = m * h[b];
-            T v = sqrtOf<T>(a[b] * a[b] + zm * zm) - t * zm;
+            const T zm = static_cast<T>(m) * h[b];
+            T v = sqrtOf<T>(a[b] * a[b] + zm * zm) - static_cast<T>(t) * zm;
             if (a[b] / 10 > v) {
                 // A thin wire seen from far along its own axis: the difference above loses its
                 // digits, so the first terms of its expansion stand in for it.

@@ -23,11 +23,11 @@ OptionResult parseAnalysisOption(const std::vector<std::string>& args, size_t& i
     const bool hasValue = i + 1 < args.size();
     if (arg == "--model") {
         const std::string model = hasValue ? args[++i] : "";
-        if (model == "classic" || model == "nec" || model == "both") {
-            options.model = model == "classic" ? 0 : model == "nec" ? 1 : 2;
+        if (auto choice = plotModelChoice(model)) {
+            options.model = *choice;
             return OptionResult::Taken;
         }
-        problem = "--model needs classic, nec or both";
+        problem = "--model needs classic, nec, mom, both or all";
         return OptionResult::Usage;
     }
     if (arg == "--csv" || arg == "--svg" || arg == "--png") {
@@ -77,6 +77,20 @@ int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotP
         pictures.push_back({&extra.plot, PictureFormat::Svg, extra.path});
     written = writePictureFiles(session, pictures) && written;
     return written ? kExitOk : kExitFile;
+}
+
+std::optional<ModelKind> modelOfKey(std::string_view key) {
+    for (ModelKind model : kModelKinds) {
+        if (key == modelKey(model)) return model;
+    }
+    return std::nullopt;
+}
+
+std::optional<int16_t> plotModelChoice(std::string_view key) {
+    if (auto model = modelOfKey(key)) return choiceOfModel(*model);
+    if (key == "both") return kClassicAndNecChoice;
+    if (key == "all") return kAllModelsChoice;
+    return std::nullopt;
 }
 
 std::vector<ModelKind> modelsRun(const AnalysisOptions& options) {

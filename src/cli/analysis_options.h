@@ -2,22 +2,22 @@
 // design into a session, and the JSON and text forms of their curves.
 #pragma once
 
-#include "design/model_kind.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/sweep_state.h"
 #include "cli/cli_support.h"
+#include "design/model_kind.h"
 #include "drawing/plot_picture.h"
 
 namespace quelmar::cli {
 
 struct AnalysisOptions {
     CommonOptions common;
-    int16_t model = 0;  // as the options' pattern and sweep models: 0 Classic, 1 NEC 2, 2 both
+    int16_t model = 0;  // as the options' pattern and sweep models (model_kind.h)
     std::optional<float> fromMHz;
     std::optional<float> toMHz;
     // The files of the plot window: its CSV export and the picture as SVG and as PNG.
@@ -62,6 +62,13 @@ std::vector<ModelKind> modelsRun(const AnalysisOptions& options);
 
 // A model's key in the JSON output and the --model option: "classic", "nec", "mom".
 const char* modelKey(ModelKind model);
+
+// The model a --model value names ("classic", "nec", "mom"); nothing for any other text.
+std::optional<ModelKind> modelOfKey(std::string_view key);
+
+// The plot choice a --model value of pattern, sweep and overall names: a model, "both" (Classic
+// and NEC 2) or "all" (Classic, NEC 2 and Fast MoM); nothing for any other text.
+std::optional<int16_t> plotModelChoice(std::string_view key);
 
 // JSON: a number (bare form), and an array of the first count values.
 std::string jsonNumber(float value);

@@ -24,7 +24,7 @@ class GeneticCliUi : public CliUi {
     void yieldToEvents() override {
         if (window && stopSignalArrived()) window->closeRequested = true;
     }
-    GeneticWindow* window = nullptr;
+    GeneticWindowModel* window = nullptr;
 };
 
 struct GeneticOptions {
@@ -54,9 +54,9 @@ OptionResult parseGeneticOption(const std::vector<std::string>& args, size_t& i,
         return OptionResult::Taken;
     };
     if (arg == "--model") {
-        const bool valid = value == "classic" || value == "nec";
-        if (valid) options.analysis.model = value == "nec" ? 1 : 0;
-        return take(valid, "classic or nec");
+        const auto model = modelOfKey(value);
+        if (model) options.analysis.model = choiceOfModel(*model);
+        return take(model.has_value(), "classic, nec or mom");
     }
     if (arg == "--from" || arg == "--to") {
         (arg == "--from" ? options.fromText : options.toText) = value;
@@ -132,7 +132,7 @@ void printSummary(const Session& session, double seconds, bool json) {
 const Command kGeneticCommand{
     "genetic", geneticCommand,
     "quelmar-cli genetic FILE.yag --from MHZ --to MHZ [--generations N] [--seed S]\n"
-    "                 [--threads N] [--params quelmar.gen] [--model classic|nec]\n"
+    "                 [--threads N] [--params quelmar.gen] [--model classic|nec|mom]\n"
     "                 [--top-ten OUT.csv] [--save OUT.yag] [--segments N] [--double] [--dbi]\n"
     "                 [--json]",
     "genetic runs the genetic wideband optimiser of Calculate > Auto Optimise > OWA Overall over\n"
@@ -144,8 +144,8 @@ const Command kGeneticCommand{
     "                 number of threads (default: from the clock)\n"
     "  --threads N    workers that score the variants (default: one per core)\n"
     "  --params FILE  the parameter file (default: quelmar.gen beside the options file)\n"
-    "  --model M      classic (default) or nec: the NEC 2 engine for the basic and the pattern\n"
-    "                 calculations, each run in a private folder\n"
+    "  --model M      classic (default), nec (the NEC 2 engine for the basic and the pattern\n"
+    "                 calculations, each run in a private folder) or mom (the Fast MoM model)\n"
     "  --top-ten OUT.csv  write the ten best variants as Save top 10 does\n"
     "  --save OUT.yag write the optimised design\n"
     "  --json         print one JSON object with the keys initial_fitness, best_fitness,\n"
@@ -178,7 +178,7 @@ int geneticCommand(const std::vector<std::string>& args) {
     } else if (!readParametersFrom(session, *options.paramsPath)) {
         return kExitFile;
     }
-    GeneticWindow window;
+    GeneticWindowModel window;
     window.freqFrom = options.fromText;
     window.freqTo = options.toText;
     window.genText = std::to_string(options.generations);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "cli/analysis_options.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "commands/design_commands.h"
@@ -145,11 +146,13 @@ void printMatch(const DesignRecord& d, MatchKind kind, const MatchResult& result
 const Command kMatchCommand{
     "match", matchCommand,
     "quelmar-cli match KIND FILE.yag [--line-impedance OHMS] [--rod-diameter M] [--spacing M]\n"
-    "                  [--c2 PF] [--adjust-driver] [--double] [--dbi] [--json] [--save OUT.yag]",
+    "                  [--c2 PF] [--adjust-driver] [--model classic|nec|mom] [--double] [--dbi]\n"
+    "                  [--json] [--save OUT.yag]",
     "match sizes a matching network for the design's driven element as the matcher window's\n"
-    "Calculate does (with the Classic model) and prints the match it stores, the VSWR the feed\n"
-    "line sees and, for capacitor, inductor, hairpin, gamma-no-c and tee-no-c, the antenna\n"
-    "reactance at which the match would be perfect.\n"
+    "Calculate does (with the Classic model, or the one --model names) and prints the match it\n"
+    "stores, the VSWR the feed line sees and, for capacitor, inductor, hairpin, gamma-no-c and\n"
+    "tee-no-c, the antenna reactance at which the match would be perfect.\n"
+    "  --model M      classic (default), nec or mom: the model of the antenna impedance\n"
     "  KIND           gamma, gamma-no-c, tee, tee-no-c, folded, hairpin, omega, inductor,\n"
     "                 capacitor or direct\n"
     "The options answer the matcher window's fields; without one, the design's stored value is\n"
@@ -174,6 +177,7 @@ int matchCommand(const std::vector<std::string>& args) {
     CommonOptions common;
     std::optional<MatchKind> kind;
     std::optional<std::string> savePath;
+    ModelKind model = ModelKind::Classic;
     std::optional<float> lineImpedance, rodDiameter, spacing, c2;
     bool adjustDriver = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -195,6 +199,12 @@ int matchCommand(const std::vector<std::string>& args) {
         if (arg == "--save") {
             if (i + 1 >= args.size()) return usageError("--save needs a file name");
             savePath = args[++i];
+            continue;
+        }
+        if (arg == "--model") {
+            const auto named = i + 1 < args.size() ? modelOfKey(args[++i]) : std::nullopt;
+            if (!named) return usageError("--model needs classic, nec or mom");
+            model = *named;
             continue;
         }
         if (!kind && !arg.empty() && arg[0] != '-') {
@@ -219,7 +229,7 @@ int matchCommand(const std::vector<std::string>& args) {
     MatchUi ui;
     Session session(ui);
     applyCommonOptions(session, common);
-    session.options.basicCalcModel = 0;
+    session.options.basicCalcModel = choiceOfModel(model);
     if (!openDesignFile(session, *common.designPath)) return kExitFile;
 
     DesignRecord& d = session.design;

@@ -80,8 +80,8 @@ const Command kOptimiseCommand{
     "optimise", optimiseCommand,
     "quelmar-cli optimise gain|fb|pattern|resonate FILE.yag [--element N] [--vary length|spacing]\n"
     "                 [--plane E|H] [--figure strongest|average] [--target OHMS]\n"
-    "                 [--model classic|nec] [--save OUT.yag] [--segments N] [--double] [--dbi]\n"
-    "                 [--json]",
+    "                 [--model classic|nec|mom] [--save OUT.yag] [--segments N] [--double]\n"
+    "                 [--dbi] [--json]",
     "optimise tunes one dimension of one element as Calculate > Auto Optimise does: 1 mm steps\n"
     "down and up to the best value, then one parabolic step. gain and fb make the forward gain\n"
     "or the front-to-back ratio as large as they get, pattern the sidelobe figure in dB down,\n"
@@ -94,7 +94,8 @@ const Command kOptimiseCommand{
     "  --plane P      pattern: E (default) or H\n"
     "  --figure F     pattern: strongest (default) or average sidelobe\n"
     "  --target OHMS  resonate: the input reactance to reach (default 0)\n"
-    "  --model M      classic (default) or nec (the NEC 2 engine for every evaluation)\n"
+    "  --model M      classic (default), nec (the NEC 2 engine for every evaluation) or mom\n"
+    "                 (the Fast MoM model)\n"
     "  --save OUT.yag write the optimised design to OUT.yag\n"
     "  --json         print one JSON object: initial, final (the figure before and after; for\n"
     "                 resonate the reactance's distance from the target in ohms), element, vary\n"
@@ -112,7 +113,7 @@ int optimiseCommand(const std::vector<std::string>& args) {
     request.goal = *goal;
     std::optional<int> element;
     std::optional<std::string> savePath;
-    bool nec = false;
+    ModelKind model = ModelKind::Classic;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string problem;
         OptionResult taken = parseCommonOption(args, i, common, problem);
@@ -143,10 +144,9 @@ int optimiseCommand(const std::vector<std::string>& args) {
             }
             request.target = static_cast<float>(*target);
         } else if (arg == "--model") {
-            if (value != "classic" && value != "nec") {
-                return usageError("--model needs classic or nec");
-            }
-            nec = value == "nec";
+            const auto named = modelOfKey(value);
+            if (!named) return usageError("--model needs classic, nec or mom");
+            model = *named;
         } else if (arg == "--save") {
             if (value.empty()) return usageError("--save needs a file name");
             savePath = value;
@@ -162,8 +162,8 @@ int optimiseCommand(const std::vector<std::string>& args) {
     CliUi ui;
     Session session(ui);
     applyCommonOptions(session, common);
-    session.options.basicCalcModel = nec ? 1 : 0;
-    session.options.autoCalcModel = nec ? 1 : 0;
+    session.options.basicCalcModel = choiceOfModel(model);
+    session.options.autoCalcModel = choiceOfModel(model);
     if (!openDesignFile(session, *common.designPath)) return kExitFile;
 
     if (resonance) {

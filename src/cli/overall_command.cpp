@@ -12,15 +12,19 @@ namespace quelmar::cli {
 const Command kOverallCommand{
     "overall", overallCommand,
     "quelmar-cli overall FILE.yag --from MHZ --to MHZ [--line-impedance OHMS]\n"
-    "                 [--model classic|nec|both] [--segments N] [--double] [--dbi] [--json]\n"
+    "                 [--model classic|nec|mom|both|all] [--segments N] [--double] [--dbi]\n"
+    "                 [--json]\n"
     "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "overall computes the overall response of the design at 51 frequencies from --from to --to\n"
     "MHz, as Calculate > Overall does: the VSWR on the feed line through the design's matching\n"
     "network and the matched gain (the forward gain less the mismatch loss; with the NEC 2\n"
-    "engine also less the losses in the wires). A design without a match is connected directly.\n"
+    "engine and the Fast MoM model also less the losses in the wires). A design without a match\n"
+    "is connected directly.\n"
     "  --line-impedance OHMS  the feed line's impedance (default: the design file's)\n"
-    "  --model M      classic (default), nec (one engine run for the band) or both\n"
-    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
+    "  --model M      classic (default), nec (one engine run for the band), mom (the Fast MoM\n"
+    "                 model), both (classic and nec) or all (classic, nec and mom)\n"
+    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec,\n"
+    "                 mom)\n"
     "                 matched_gain_db and vswr\n" +
         std::string(kPlotFileHelp)};
 

@@ -114,18 +114,20 @@ void printText(const std::vector<ModelResult>& models) {
 
 const Command kPatternCommand{
     "pattern", patternCommand,
-    "quelmar-cli pattern FILE.yag [--model classic|nec|both] [--plane E|H|both] [--segments N]\n"
-    "                 [--double] [--dbi] [--json] [--style polar-log|polar-linear|linear]\n"
+    "quelmar-cli pattern FILE.yag [--model classic|nec|mom|both|all] [--plane E|H|both]\n"
+    "                 [--segments N] [--double] [--dbi] [--json]\n"
+    "                 [--style polar-log|polar-linear|linear]\n"
     "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
     "pattern computes the radiation pattern of the design from the forward direction (0 degrees)\n"
     "to the back (180 degrees) in 0.75-degree steps, as Calculate > Pattern does, and prints\n"
     "each level in dB relative to the forward direction, the 3 dB beamwidths and the sidelobe\n"
     "figures of each plane.\n"
-    "  --model M      classic (default), nec (the NEC 2 engine) or both\n"
-    "  --plane P      E, H or both (default); the Classic model always computes both\n"
-    "  --json         print one JSON object: angles_deg, and for each model (classic, nec) the\n"
-    "                 levels e and h, beamwidth_e_deg, beamwidth_h_deg, lobes_e and lobes_h\n"
-    "                 (strongest, average, count)\n"
+    "  --model M      classic (default), nec (the NEC 2 engine), mom (the Fast MoM model), both\n"
+    "                 (classic and nec) or all (classic, nec and mom)\n"
+    "  --plane P      E, H or both (default); Classic and Fast MoM always compute both\n"
+    "  --json         print one JSON object: angles_deg, and for each model (classic, nec,\n"
+    "                 mom) the levels e and h, beamwidth_e_deg, beamwidth_h_deg, lobes_e and\n"
+    "                 lobes_h (strongest, average, count)\n"
     "  --style S      the plot of --svg and --png: polar-log (default; the polar plot on the\n"
     "                 logarithmic scale), polar-linear (polar, linear dB) or linear (level\n"
     "                 against angle)\n" +

@@ -12,15 +12,17 @@ namespace quelmar::cli {
 
 const Command kSweepCommand{
     "sweep", sweepCommand,
-    "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|both] [--segments N]\n"
-    "                 [--double] [--dbi] [--json]\n"
+    "quelmar-cli sweep FILE.yag --from MHZ --to MHZ [--model classic|nec|mom|both|all]\n"
+    "                 [--segments N] [--double] [--dbi] [--json]\n"
     "                 [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png] [--smith-svg OUT.svg]",
     "sweep computes the design at 51 frequencies from --from to --to MHz, as Calculate > Sweep\n"
     "does, and prints the forward gain, the front-to-back ratio and the input impedance at each\n"
-    "(with the NEC 2 engine also the efficiency).\n"
-    "  --model M      classic (default), nec (one engine run for the band) or both\n"
-    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec)\n"
-    "                 gain_db, front_to_back_db, zin_real, zin_imag (nec: efficiency_percent)\n" +
+    "(with the NEC 2 engine and the Fast MoM model also the efficiency).\n"
+    "  --model M      classic (default), nec (one engine run for the band), mom (the Fast MoM\n"
+    "                 model), both (classic and nec) or all (classic, nec and mom)\n"
+    "  --json         print one JSON object: frequencies_mhz, and for each model (classic, nec,\n"
+    "                 mom) gain_db, front_to_back_db, zin_real, zin_imag (nec and mom:\n"
+    "                 efficiency_percent)\n" +
         std::string(kPlotFileHelp) +
         "  --smith-svg OUT.svg  write the Smith chart of the input impedance (the plot window's\n"
         "                 View > Smith Chart) as an SVG picture\n"};

@@ -73,14 +73,10 @@ MatchSection matchSection(const DesignRecord& d, ReportTarget target) {
     return {};
 }
 
-}  // namespace
-
-std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramOptions& options,
-                                           const DateTime& now, ReportTarget target) {
-    const bool printer = target == ReportTarget::Printer;
-    std::vector<std::string> lines;
+// The caption, the file, title and comment lines and the date printed.
+void addReportHeader(std::vector<std::string>& lines, const DesignRecord& d, const DateTime& now,
+                     bool printer) {
     auto empty = [&lines](int count) { lines.insert(lines.end(), static_cast<size_t>(count), ""); };
-
     if (printer) empty(2);
     lines.push_back(std::string("     ") + kProgramCaption);
     empty(2);
@@ -94,7 +90,10 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
     if (d.comments != "NONE") lines.push_back("     COMMENTS: " + shownDesignText(d.comments));
     lines.push_back("     PRINTED " + formatDate(now) + "    " + formatTime(now));
     empty(2);
+}
 
+// The table of elements: in print zones on the printer, between tabs elsewhere.
+void addElementTable(std::vector<std::string>& lines, const DesignRecord& d, bool printer) {
     if (printer) {
         lines.push_back(PrintLine()
                             .text("   ELEMENT NO. ")
@@ -131,6 +130,17 @@ std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramO
                             diameter);
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> designReportLines(const DesignRecord& d, const ProgramOptions& options,
+                                           const DateTime& now, ReportTarget target) {
+    const bool printer = target == ReportTarget::Printer;
+    std::vector<std::string> lines;
+    auto empty = [&lines](int count) { lines.insert(lines.end(), static_cast<size_t>(count), ""); };
+    addReportHeader(lines, d, now, printer);
+    addElementTable(lines, d, printer);
 
     empty(1);
     lines.push_back("     NOTE ALL DIMENSIONS IN METERS, WITH SPACES MEASURED FROM THE REFLECTOR ");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/engine_deck.h"
@@ -68,6 +69,109 @@ EngineResult failure(EngineExit exit, std::string message) {
     return {exit, std::move(message)};
 }
 
+// Why the deck could not be read.
+EngineResult unreadableDeck(const std::string& deckPath) {
+    std::error_code sizeError;
+    bool tooLarge = std::filesystem::file_size(deckPath, sizeError) > kMaxDeckBytes;
+    return failure(
+        EngineExit::NoDeck,
+        "cannot read " + deckPath +
+            (!sizeError && tooLarge
+                 ? ": it is larger than " + std::to_string(kMaxDeckBytes / kMegabyte) + " MB"
+                 : ""));
+}
+
+// One solver for the whole deck, or two for the halves of a large sweep.
+std::vector<SolverPart> solverParts(const CheckedDeck& deck) {
+    std::vector<SolverPart> parts;
+    if (deck.totalSegments >= kSplitSweepSegments && deck.frequencyCount > 1) {
+        int half = (deck.frequencyCount + 1) / 2;
+        parts.push_back({0, half, "part1", std::nullopt});
+        parts.push_back({half, deck.frequencyCount - half, "part2", std::nullopt});
+    } else {
+        parts.push_back({0, deck.frequencyCount, "part1", std::nullopt});
+    }
+    return parts;
+}
+
+// Writes each part's deck into the folder and starts its solver there.
+std::optional<EngineResult> startSolvers(std::vector<SolverPart>& parts, const CheckedDeck& deck,
+                                         const std::string& solverPath,
+                                         const EngineFolder& folder) {
+    for (SolverPart& part : parts) {
+        if (!writeFileAtomically(folder.file(part.name + ".nec"),
+                                 solverDeckText(deck, part.first, part.count),
+                                 WriteSync::Unsynced)) {
+            return failure(EngineExit::CannotStart, "cannot write the solver's deck");
+        }
+        ChildStart request;
+        request.program = solverPath;
+        request.arguments = {"-i", part.name + ".nec", "-o", part.name + ".out"};
+        request.workingDirectory = folder.path();
+        request.outputPath = folder.file(part.name + ".log");
+        request.nullInput = true;
+        request.parentDeathSignal = SIGKILL;  // no solver outlives the engine, however it ends
+        std::string error;
+        part.process = ChildProcess::start(request, &error);
+        if (!part.process) {
+            return failure(EngineExit::CannotStart, "cannot start " + solverPath + ": " + error);
+        }
+    }
+    return std::nullopt;
+}
+
+// Waits until every solver has ended well; a stop request, a failed solver or the time limit
+// ends the wait with the failure.
+std::optional<EngineResult> waitForSolvers(const EngineSettings& settings,
+                                           std::vector<SolverPart>& parts,
+                                           const EngineFolder& folder, milliseconds limit) {
+    auto stopped = [&] { return settings.stopRequested && *settings.stopRequested != 0; };
+    auto deadline = steady_clock::now() + limit;
+    while (true) {
+        if (stopped()) return failure(EngineExit::Stopped, "stopped");
+        std::vector<ChildProcess*> running;
+        for (SolverPart& part : parts) {
+            auto status = part.process->poll();
+            if (status && *status != 0) {
+                return failure(EngineExit::SolverFailed,
+                               settings.solver + " failed with exit status " +
+                                   std::to_string(*status) + solverComplaint(folder, part));
+            }
+            if (!status) running.push_back(&*part.process);
+        }
+        if (running.empty()) return std::nullopt;
+        auto now = steady_clock::now();
+        if (now >= deadline) {
+            return failure(EngineExit::TimedOut, settings.solver + " took longer than " +
+                                                     std::to_string(limit.count()) +
+                                                     " ms and was stopped");
+        }
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - now);
+        waitForAny(running, std::min(kWatchStep, left + milliseconds(1)));
+    }
+}
+
+// The records of every part, in the deck's order of frequencies, read from the solvers' output.
+std::optional<EngineResult> readSolverRecords(const EngineSettings& settings,
+                                              const std::vector<SolverPart>& parts,
+                                              const CheckedDeck& deck, const EngineFolder& folder,
+                                              std::vector<SolverRecord>& records) {
+    for (const SolverPart& part : parts) {
+        auto text = readWholeFile(folder.file(part.name + ".out"));
+        if (!text) return failure(EngineExit::BadOutput, settings.solver + " wrote no output");
+        SolverRequest request;
+        request.frequencies = part.count;
+        request.points = deck.patternPoints;
+        request.patternTables = deck.patternCards;
+        request.sourceTags = deck.sourceTags;
+        request.averageGain = deck.averageGain;
+        SolverOutput output = readSolverOutput(*text, request);
+        if (!output.problem.empty()) return failure(EngineExit::BadOutput, output.problem);
+        records.insert(records.end(), output.records.begin(), output.records.end());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 milliseconds solverTimeLimit(int totalSegments, int frequencies, int patternPoints) {
@@ -80,7 +184,6 @@ milliseconds solverTimeLimit(int totalSegments, int frequencies, int patternPoin
 }
 
 EngineResult runEngineProgram(const EngineSettings& settings) {
-    auto stopped = [&] { return settings.stopRequested && *settings.stopRequested != 0; };
     std::string folderPrefix = settings.workingDirectory.empty() ? "." : settings.workingDirectory;
     if (folderPrefix.back() != '/') folderPrefix += '/';
     std::string deckPath = folderPrefix + std::string(kNecInputFile);
@@ -88,16 +191,7 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
     removeFile(outputPath);  // an old result must never pass for this run's
 
     auto deckText = readWholeFile(deckPath, kMaxDeckBytes);  // a larger deck is never read
-    if (!deckText) {
-        std::error_code sizeError;
-        bool tooLarge = std::filesystem::file_size(deckPath, sizeError) > kMaxDeckBytes;
-        return failure(
-            EngineExit::NoDeck,
-            "cannot read " + deckPath +
-                (!sizeError && tooLarge
-                     ? ": it is larger than " + std::to_string(kMaxDeckBytes / kMegabyte) + " MB"
-                     : ""));
-    }
+    if (!deckText) return unreadableDeck(deckPath);
     DeckCheck check = checkEngineDeck(*deckText);
     if (!check.deck) return failure(EngineExit::BadDeck, "deck refused: " + check.problem);
     const CheckedDeck& deck = *check.deck;
@@ -110,78 +204,20 @@ EngineResult runEngineProgram(const EngineSettings& settings) {
     auto folder = EngineFolder::make("lumnec2");
     if (!folder) return failure(EngineExit::CannotStart, "cannot make a temporary folder");
 
-    std::vector<SolverPart> parts;
-    if (deck.totalSegments >= kSplitSweepSegments && deck.frequencyCount > 1) {
-        int half = (deck.frequencyCount + 1) / 2;
-        parts.push_back({0, half, "part1", std::nullopt});
-        parts.push_back({half, deck.frequencyCount - half, "part2", std::nullopt});
-    } else {
-        parts.push_back({0, deck.frequencyCount, "part1", std::nullopt});
-    }
-
+    std::vector<SolverPart> parts = solverParts(deck);
+    if (auto problem = startSolvers(parts, deck, *solverPath, *folder)) return *problem;
     int mostFrequencies = 0;
-    for (SolverPart& part : parts) {
+    for (const SolverPart& part : parts)
         mostFrequencies = std::max(mostFrequencies, part.count);
-        if (!writeFileAtomically(folder->file(part.name + ".nec"),
-                                 solverDeckText(deck, part.first, part.count),
-                                 WriteSync::Unsynced)) {
-            return failure(EngineExit::CannotStart, "cannot write the solver's deck");
-        }
-        ChildStart request;
-        request.program = *solverPath;
-        request.arguments = {"-i", part.name + ".nec", "-o", part.name + ".out"};
-        request.workingDirectory = folder->path();
-        request.outputPath = folder->file(part.name + ".log");
-        request.nullInput = true;
-        request.parentDeathSignal = SIGKILL;  // no solver outlives the engine, however it ends
-        std::string error;
-        part.process = ChildProcess::start(request, &error);
-        if (!part.process) {
-            return failure(EngineExit::CannotStart, "cannot start " + *solverPath + ": " + error);
-        }
-    }
-
     milliseconds limit = settings.timeLimit.value_or(
         solverTimeLimit(deck.totalSegments, mostFrequencies, deck.patternPoints));
-    auto deadline = steady_clock::now() + limit;
-    while (true) {
-        if (stopped()) return failure(EngineExit::Stopped, "stopped");
-        std::vector<ChildProcess*> running;
-        for (SolverPart& part : parts) {
-            auto status = part.process->poll();
-            if (status && *status != 0) {
-                return failure(EngineExit::SolverFailed,
-                               settings.solver + " failed with exit status " +
-                                   std::to_string(*status) + solverComplaint(*folder, part));
-            }
-            if (!status) running.push_back(&*part.process);
-        }
-        if (running.empty()) break;
-        auto now = steady_clock::now();
-        if (now >= deadline) {
-            return failure(EngineExit::TimedOut, settings.solver + " took longer than " +
-                                                     std::to_string(limit.count()) +
-                                                     " ms and was stopped");
-        }
-        auto left = std::chrono::duration_cast<milliseconds>(deadline - now);
-        waitForAny(running, std::min(kWatchStep, left + milliseconds(1)));
-    }
+    if (auto problem = waitForSolvers(settings, parts, *folder, limit)) return *problem;
 
     std::vector<SolverRecord> records;
-    for (const SolverPart& part : parts) {
-        auto text = readWholeFile(folder->file(part.name + ".out"));
-        if (!text) return failure(EngineExit::BadOutput, settings.solver + " wrote no output");
-        SolverRequest request;
-        request.frequencies = part.count;
-        request.points = deck.patternPoints;
-        request.patternTables = deck.patternCards;
-        request.sourceTags = deck.sourceTags;
-        request.averageGain = deck.averageGain;
-        SolverOutput output = readSolverOutput(*text, request);
-        if (!output.problem.empty()) return failure(EngineExit::BadOutput, output.problem);
-        records.insert(records.end(), output.records.begin(), output.records.end());
+    if (auto problem = readSolverRecords(settings, parts, deck, *folder, records)) return *problem;
+    if (settings.stopRequested && *settings.stopRequested != 0) {
+        return failure(EngineExit::Stopped, "stopped");
     }
-    if (stopped()) return failure(EngineExit::Stopped, "stopped");
     // Replaced in one rename, so the result is never seen half-written, but not synced to the
     // disk: it is read at once (by the program, which then throws its folder away) and a run
     // gives it again.

@@ -748,33 +748,26 @@ std::string cannotSolve(const char* why) {
     return std::string("The Fast MoM model cannot solve this design: ") + why;
 }
 
-}  // namespace
-
-MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const MomSettings& settings,
-                       MomWorkspace& workspace) {
-    MomSolution solution;
-    solution.frequencyMHz = frequencyMHz;
-    if (auto fault = designInputFault(design)) {
-        solution.refusal = std::move(fault);
-        return solution;
-    }
+// What the model refuses before it starts: the input checks every model makes, a frequency that
+// is no frequency, a conductivity that is none, a design outside the model's range.
+std::optional<std::string> momRefusal(const DesignRecord& design, double frequencyMHz,
+                                      const MomSettings& settings) {
+    if (auto fault = designInputFault(design)) return fault;
     if (!std::isfinite(frequencyMHz) || !(frequencyMHz > 0)) {
-        solution.refusal = std::string(kBadDesignFrequency);
-        return solution;
+        return std::string(kBadDesignFrequency);
     }
     if (settings.conductivity &&
         !(*settings.conductivity > 0 && std::isfinite(*settings.conductivity))) {
-        solution.refusal = cannotSolve("the conductivity must be a number above 0.");
-        return solution;
+        return cannotSolve("the conductivity must be a number above 0.");
     }
-    if (auto fault = rangeFault(design, frequencyMHz, settings)) {
-        solution.refusal = std::move(fault);
-        return solution;
-    }
+    return rangeFault(design, frequencyMHz, settings);
+}
 
-    MomWorkspace::Buffers& b = *workspace.buffers_;
+// Lays the grid of every element, fills the impedance matrix and solves it for the currents that
+// a unit voltage at the feed drives (in b.bRe and b.bIm); false when the matrix is singular.
+bool solveCurrents(const DesignRecord& design, double frequencyMHz, const MomSettings& settings,
+                   double k, MomWorkspace::Buffers& b) {
     const int count = design.elementCount;
-    const double k = 2 * kFullPi * frequencyMHz / kSpeedOfLightMetresMHz;
     const double omega = 2 * kFullPi * frequencyMHz * 1e6;
     int n = 0;
     for (int i = 1; i <= count; ++i) {
@@ -792,15 +785,52 @@ MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const Mo
     std::fill_n(b.bIm.data(), n, 0.0);
     const int feed = b.offset[2];
     b.bRe[feed] = 1;
-    if (!solveSymmetric(n, b.zRe.data(), b.zIm.data(), b.bRe.data(), b.bIm.data())) {
-        fillMatrix(b, count, k, settings.kernel, true);
-        std::fill_n(b.bRe.data(), n, 0.0);
-        std::fill_n(b.bIm.data(), n, 0.0);
-        b.bRe[feed] = 1;
-        if (!eliminate(n, b.zRe.data(), b.zIm.data(), b.bRe.data(), b.bIm.data())) {
-            solution.refusal = cannotSolve("its impedance matrix is singular.");
-            return solution;
-        }
+    if (solveSymmetric(n, b.zRe.data(), b.zIm.data(), b.bRe.data(), b.bIm.data())) return true;
+    fillMatrix(b, count, k, settings.kernel, true);
+    std::fill_n(b.bRe.data(), n, 0.0);
+    std::fill_n(b.bIm.data(), n, 0.0);
+    b.bRe[feed] = 1;
+    return eliminate(n, b.zRe.data(), b.zIm.data(), b.bRe.data(), b.bIm.data());
+}
+
+// The power an element's wire loses: (1/2) Re(z_w) times the integral of |I|^2 over both halves.
+double wireLossWatts(const ElementGrid& g, const MomElementCurrent& current, double k) {
+    double integral = 0;
+    for (int q = 0; q < g.half; ++q) {
+        const double d = g.seg[q];
+        double s = 0;
+        double c = 0;
+        sinCos(k * d, s, c);
+        double s2 = 0;
+        double c2 = 0;
+        sinCos(2 * k * d, s2, c2);
+        const double inv2 = g.invSinKd[q] * g.invSinKd[q];
+        const double square = (d / 2 - s2 / (4 * k)) * inv2;
+        const double product = (s / (2 * k) - d * c / 2) * inv2;
+        const Complex ia = current.current[q];
+        const Complex ib = current.current[q + 1];
+        integral +=
+            (std::norm(ia) + std::norm(ib)) * square + 2 * (ia * std::conj(ib)).real() * product;
+    }
+    return 0.5 * g.wireImpedance.real() * 2 * integral;
+}
+
+}  // namespace
+
+MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const MomSettings& settings,
+                       MomWorkspace& workspace) {
+    MomSolution solution;
+    solution.frequencyMHz = frequencyMHz;
+    if (auto refusal = momRefusal(design, frequencyMHz, settings)) {
+        solution.refusal = std::move(refusal);
+        return solution;
+    }
+    MomWorkspace::Buffers& b = *workspace.buffers_;
+    const int count = design.elementCount;
+    const double k = 2 * kFullPi * frequencyMHz / kSpeedOfLightMetresMHz;
+    if (!solveCurrents(design, frequencyMHz, settings, k, b)) {
+        solution.refusal = cannotSolve("its impedance matrix is singular.");
+        return solution;
     }
 
     // Currents, losses and the field along the boom.
@@ -819,27 +849,7 @@ MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const Mo
                 p < g.half ? Complex(b.bRe[b.offset[i] + p], b.bIm[b.offset[i] + p]) : Complex{};
         }
         solution.elementPosition[i] = g.position;
-        if (g.wireImpedance != Complex{}) {
-            // (1/2) Re(z_w) integral |I|^2 over both halves.
-            double integral = 0;
-            for (int q = 0; q < g.half; ++q) {
-                const double d = g.seg[q];
-                double s = 0;
-                double c = 0;
-                sinCos(k * d, s, c);
-                double s2 = 0;
-                double c2 = 0;
-                sinCos(2 * k * d, s2, c2);
-                const double inv2 = g.invSinKd[q] * g.invSinKd[q];
-                const double square = (d / 2 - s2 / (4 * k)) * inv2;
-                const double product = (s / (2 * k) - d * c / 2) * inv2;
-                const Complex ia = current.current[q];
-                const Complex ib = current.current[q + 1];
-                integral += (std::norm(ia) + std::norm(ib)) * square +
-                            2 * (ia * std::conj(ib)).real() * product;
-            }
-            lossWatts += 0.5 * g.wireImpedance.real() * 2 * integral;
-        }
+        if (g.wireImpedance != Complex{}) lossWatts += wireLossWatts(g, current, k);
         const Complex element = currentIntegral(current, k);
         double s = 0;
         double c = 0;
@@ -848,6 +858,7 @@ MomSolution solveMomAt(const DesignRecord& design, double frequencyMHz, const Mo
         backward += element * Complex(c, -s);
     }
 
+    const int feed = b.offset[2];
     const Complex feedCurrent(b.bRe[feed], b.bIm[feed]);
     solution.inputImpedance = 1.0 / feedCurrent;
     solution.inputPowerWatts = 0.5 * feedCurrent.real();

@@ -143,6 +143,20 @@ class DeckReader {
     void loadCard(std::string_view fields);
     size_t fedWire() const;
 
+    // Places along the boom with the wire standing there, in order.
+    using BoomPlaces = std::vector<std::pair<double, size_t>>;
+    // Each wire's offset from the fed wire, across the elements; a wire that is not parallel to
+    // the fed wire or not centred on the boom is refused.
+    std::vector<Vector3> offsetsFromFed(size_t fed, double tolerance) const;
+    // The wires' places along the boom line; a wire off the line, or two at one place, is
+    // refused.
+    BoomPlaces boomPlaces(const std::vector<Vector3>& across, size_t fed, double tolerance) const;
+    // Turns the boom so that the reflector stands first; refuses wires that make no Yagi around
+    // the fed wire.
+    void putReflectorFirst(BoomPlaces& places, size_t fed) const;
+    // The design of the wires at their places.
+    DesignRecord designOf(const BoomPlaces& places) const;
+
     std::string card_;  // "GW card on line 7", for the messages
     int line_ = 0;
     std::vector<Wire> wires_;
@@ -291,22 +305,24 @@ DesignRecord DeckReader::design() const {
     if (!source_) throw Refusal{"No EX card: no wire is fed"};
     if (!frequencyMHz_) throw Refusal{"No FR card: the deck gives no frequency"};
     const size_t fed = fedWire();
-    const std::string fedCard = cardAt("EX", source_->line);
     if (wires_.size() < 2) {
         throw Refusal{cardAt("GW", wires_[0].line) + ": a Yagi needs at least two wires"};
     }
-
-    // The fed wire's direction and middle are the reference for all others.
-    const Wire& driven = wires_[fed];
-    const Vector3 along = (driven.end - driven.start) * (1 / driven.length());
-    double shortest = driven.length();
+    double shortest = wires_[fed].length();
     for (const Wire& wire : wires_)
         shortest = std::min(shortest, wire.length());
     const double tolerance = kPlaceToleranceMetres + kPlaceToleranceOfLength * shortest;
 
-    // Each wire's offset from the fed wire, across the elements.
+    BoomPlaces places = boomPlaces(offsetsFromFed(fed, tolerance), fed, tolerance);
+    putReflectorFirst(places, fed);
+    return designOf(places);
+}
+
+std::vector<Vector3> DeckReader::offsetsFromFed(size_t fed, double tolerance) const {
+    // The fed wire's direction and middle are the reference for all others.
+    const Wire& driven = wires_[fed];
+    const Vector3 along = (driven.end - driven.start) * (1 / driven.length());
     std::vector<Vector3> across(wires_.size());
-    size_t farthest = fed;
     for (size_t i = 0; i < wires_.size(); ++i) {
         const Wire& wire = wires_[i];
         const std::string card = cardAt("GW", wire.line);
@@ -321,12 +337,18 @@ DesignRecord DeckReader::design() const {
             throw Refusal{card + ": the wire is not centred on the boom"};
         }
         across[i] = offset - along * dot(offset, along);
-        if (norm(across[i]) > norm(across[farthest])) farthest = i;
     }
+    return across;
+}
 
+DeckReader::BoomPlaces DeckReader::boomPlaces(const std::vector<Vector3>& across, size_t fed,
+                                              double tolerance) const {
     // The boom runs through the fed wire's middle towards the wire farthest from it.
+    size_t farthest = fed;
+    for (size_t i = 0; i < across.size(); ++i)
+        if (norm(across[i]) > norm(across[farthest])) farthest = i;
     const Vector3 boom = across[farthest] * (1 / norm(across[farthest]));
-    std::vector<std::pair<double, size_t>> places;  // place along the boom, wire
+    BoomPlaces places;
     for (size_t i = 0; i < wires_.size(); ++i) {
         const double place = dot(across[i], boom);
         if (norm(across[i] - boom * place) > tolerance) {
@@ -343,8 +365,12 @@ DesignRecord DeckReader::design() const {
                           ": the wire stands at the same place on the boom as another"};
         }
     }
+    return places;
+}
 
+void DeckReader::putReflectorFirst(BoomPlaces& places, size_t fed) const {
     // The reflector is the one wire behind the fed wire; the directors lie ahead of it.
+    const std::string fedCard = cardAt("EX", source_->line);
     size_t fedPlace = 0;
     while (places[fedPlace].second != fed)
         ++fedPlace;
@@ -367,7 +393,9 @@ DesignRecord DeckReader::design() const {
         for (auto& place : places)
             place.first = -place.first;
     }
+}
 
+DesignRecord DeckReader::designOf(const BoomPlaces& places) const {
     DesignRecord design = startUpDesign();
     design.title = title_.value_or("NONE");
     design.frequencyMHz = static_cast<float>(*frequencyMHz_);

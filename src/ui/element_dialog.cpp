@@ -19,7 +19,7 @@ constexpr const char* kNotes =
 
 }  // namespace
 
-ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
+ElementWindow::ElementWindow(Session& session, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       session_(session) {
     setObjectName("EBrowser");
@@ -41,7 +41,7 @@ ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
         return f;
     };
     constexpr const char* kHeadings = "   Spacing             Length            Diameter";
-    elemNumber_ = label("ElemNumber", "", twips.rect(120, 120, 4935, 285), true);
+    elementNumber_ = label("ElemNumber", "", twips.rect(120, 120, 4935, 285), true);
     QLabel* headings = label("Label1", kHeadings, twips.rect(120, 480, 4935, 255), true);
 
     // Each field stands under its word of the headings line, whatever the font's widths.
@@ -58,9 +58,9 @@ ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
         std::min(lengthLeft - headings->x(), diameterLeft - lengthLeft) - twips(90);
     const int fieldTop = twips(780);
     const int fieldHeight = twips(285);
-    spacetext_ = field("Spacetext", QRect(headings->x(), fieldTop, fieldWidth, fieldHeight));
-    lengthText_ = field("LengthText", QRect(lengthLeft, fieldTop, fieldWidth, fieldHeight));
-    diamText_ = field("DiamText", QRect(diameterLeft, fieldTop, fieldWidth, fieldHeight));
+    spacingField_ = field("Spacetext", QRect(headings->x(), fieldTop, fieldWidth, fieldHeight));
+    lengthField_ = field("LengthText", QRect(lengthLeft, fieldTop, fieldWidth, fieldHeight));
+    diameterField_ = field("DiamText", QRect(diameterLeft, fieldTop, fieldWidth, fieldHeight));
 
     // The notes are as wide as the first note with its trailing blanks, so that each of the
     // later notes starts on a line of its own or follows on where the line leaves room.
@@ -70,7 +70,7 @@ ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
     notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QString notesText(kNotes);
     const int notesWidth =
-        std::max(diamText_->geometry().right() - headings->x(),
+        std::max(diameterField_->geometry().right() - headings->x(),
                  notes->fontMetrics().horizontalAdvance(notesText.left(notesText.indexOf("2/."))) +
                      twips(30));
     notes->setGeometry(headings->x(), twips(1440), notesWidth, notes->heightForWidth(notesWidth));
@@ -86,45 +86,45 @@ ElementBrowser::ElementBrowser(Session& session, QWidget* owner)
     cancel_->setObjectName("Command2");
     cancel_->setGeometry(width / 2 + twips(120), buttonTop, twips(1215), twips(375));
     cancel_->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &ElementBrowser::ok);
-    connect(cancel_, &QPushButton::clicked, this, &ElementBrowser::reject);  // Escape too
+    connect(ok, &QPushButton::clicked, this, &ElementWindow::ok);
+    connect(cancel_, &QPushButton::clicked, this, &ElementWindow::reject);  // Escape too
 
-    spacetext_->installEventFilter(this);
+    spacingField_->installEventFilter(this);
     setFixedSize(width, buttonTop + twips(375 + 240));
 }
 
-bool ElementBrowser::runModal(const ElementDialogTexts& texts) {
+bool ElementWindow::runModal(const ElementDialogTexts& texts) {
     element_ = texts.element;
-    elemNumber_->setText(toQt(texts.heading));
-    spacetext_->setReadOnly(!texts.spacingEditable);
-    spacetext_->setText(toQt(texts.spacing));
-    lengthText_->setText(toQt(texts.length));
-    diamText_->setText(toQt(texts.diameter));
-    QLineEdit* first = texts.spacingEditable ? spacetext_ : lengthText_;
+    elementNumber_->setText(toQt(texts.heading));
+    spacingField_->setReadOnly(!texts.spacingEditable);
+    spacingField_->setText(toQt(texts.spacing));
+    lengthField_->setText(toQt(texts.length));
+    diameterField_->setText(toQt(texts.diameter));
+    QLineEdit* first = texts.spacingEditable ? spacingField_ : lengthField_;
     first->setFocus();
     first->selectAll();
     return exec() == QDialog::Accepted;
 }
 
-bool ElementBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == spacetext_ && event->type() == QEvent::FocusOut && isVisible()) {
+bool ElementWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spacingField_ && event->type() == QEvent::FocusOut && isVisible()) {
         // Leaving the field for another control of the dialog checks the spacing; a message
         // box or another window taking the focus, or Cancel, does not.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool toAnotherControl =
             reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (toAnotherControl && QApplication::focusWidget() != cancel_ &&
-            !checkSpacingField(session_, element_, fromQt(spacetext_->text()))) {
-            spacetext_->setFocus();
-            spacetext_->selectAll();
+            !checkSpacingField(session_, element_, fromQt(spacingField_->text()))) {
+            spacingField_->setFocus();
+            spacingField_->selectAll();
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ElementBrowser::ok() {
-    if (acceptElementDialog(session_, element_, fromQt(spacetext_->text()),
-                            fromQt(lengthText_->text()), fromQt(diamText_->text()))) {
+void ElementWindow::ok() {
+    if (acceptElementDialog(session_, element_, fromQt(spacingField_->text()),
+                            fromQt(lengthField_->text()), fromQt(diameterField_->text()))) {
         accept();
     }
 }

@@ -1,4 +1,5 @@
-// EBrowser, the element dialog: spacing, length and diameter of one element.
+// ElementWindow (object name EBrowser), the element dialog: spacing, length and diameter of one
+// element.
 #pragma once
 
 #include <QDialog>
@@ -15,10 +16,10 @@ struct Session;
 
 namespace quelmar::ui {
 
-class ElementBrowser : public QDialog, public ElementDialog {
+class ElementWindow : public QDialog, public ElementDialog {
     Q_OBJECT
   public:
-    ElementBrowser(Session& session, QWidget* owner);
+    ElementWindow(Session& session, QWidget* owner);
 
     // Sets every text anew and shows the dialog modally; it is hidden, not destroyed, when
     // it closes. True when OK closed it.
@@ -32,10 +33,10 @@ class ElementBrowser : public QDialog, public ElementDialog {
 
     Session& session_;
     int element_ = 0;  // the dialog's tag: the element being edited
-    QLabel* elemNumber_ = nullptr;
-    QLineEdit* spacetext_ = nullptr;
-    QLineEdit* lengthText_ = nullptr;
-    QLineEdit* diamText_ = nullptr;
+    QLabel* elementNumber_ = nullptr;
+    QLineEdit* spacingField_ = nullptr;
+    QLineEdit* lengthField_ = nullptr;
+    QLineEdit* diameterField_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 namespace quelmar::ui {
 
-HelpForm::HelpForm(const std::string& text, QWidget* owner)
+HelpDialog::HelpDialog(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("helpform");
     setWindowTitle("Quelmar 5.2 Help File");
@@ -28,7 +28,7 @@ HelpForm::HelpForm(const std::string& text, QWidget* owner)
     done->setObjectName("Command1");
     done->setDefault(true);
     done->setGeometry(twips.rect(2880, 4230, 1215, 375));
-    connect(done, &QPushButton::clicked, this, &HelpForm::accept);
+    connect(done, &QPushButton::clicked, this, &HelpDialog::accept);
 }
 
 }  // namespace quelmar::ui

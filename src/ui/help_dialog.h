@@ -1,4 +1,4 @@
-// helpform, the window that shows the program's help text.
+// HelpDialog (object name helpform), the window that shows the program's help text.
 #pragma once
 
 #include <QDialog>
@@ -6,11 +6,11 @@
 
 namespace quelmar::ui {
 
-class HelpForm : public QDialog {
+class HelpDialog : public QDialog {
     Q_OBJECT
   public:
     // The text as read from the help file, lines ending with CR LF.
-    HelpForm(const std::string& text, QWidget* owner);
+    HelpDialog(const std::string& text, QWidget* owner);
 };
 
 }  // namespace quelmar::ui

@@ -36,15 +36,15 @@
 #include "session/undo_history.h"
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
-#include "ui/auto_form.h"
+#include "ui/auto_optimise_window.h"
 #include "ui/element_dialog.h"
+#include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
 #include "ui/matcher_window.h"
 #include "ui/options_dialog.h"
-#include "ui/owa_form.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
-#include "windows/auto_form_model.h"
+#include "windows/auto_optimise_model.h"
 #include "windows/matcher_model.h"
 
 namespace quelmar::ui {
@@ -93,7 +93,7 @@ void setHighlighted(QWidget* field, bool on) {
 
 }  // namespace
 
-Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
+MainWindow::MainWindow(Session& session, QtUserInterface& ui)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       session_(session),
@@ -107,14 +107,14 @@ Quelmar5::Quelmar5(Session& session, QtUserInterface& ui)
     fitToScreen();
 }
 
-void Quelmar5::fitToScreen() {
+void MainWindow::fitToScreen() {
     const QRect area = availableArea(this);
     const QSize content(body_->width(), body_->height() + menuBar()->sizeHint().height());
     const QSize room(area.width() - kFrameAllowanceWide, area.height() - kFrameAllowanceHigh);
     setFixedSize(content.boundedTo(room));
 }
 
-void Quelmar5::placeOnScreen() {
+void MainWindow::placeOnScreen() {
     const QRect area = availableArea(this);
     // The frame is known once the window manager has framed the window; until then, allow for it.
     const QSize frame = frameGeometry().size() != size()
@@ -127,7 +127,7 @@ void Quelmar5::placeOnScreen() {
     move(place.left, place.top);
 }
 
-void Quelmar5::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
@@ -135,12 +135,12 @@ void Quelmar5::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-Quelmar5::~Quelmar5() {
+MainWindow::~MainWindow() {
     ui_.setOwner(nullptr, {});
     ui_.setSession(nullptr);
 }
 
-void Quelmar5::buildControls() {
+void MainWindow::buildControls() {
     // The controls stand at fixed places on a body as large as the window's inside; on a screen
     // too small for it the body scrolls under the menu bar.
     auto* scroller = new QScrollArea(this);
@@ -170,38 +170,39 @@ void Quelmar5::buildControls() {
         return f;
     };
 
-    frame1_ = new QGroupBox(central);
-    frame1_->setObjectName("Frame1");
-    frame1_->setGeometry(twips.rect(120, 0, 8895, 1815));
-    label(frame1_, "titlelab", "Title: ", twips.rect(120, 120, 480, 285));
-    titletext_ = field(frame1_, "titletext", twips.rect(600, 120, 3495, 285));
-    label(frame1_, "sourcelab", "Source:", twips.rect(4560, 120, 720, 285));
-    sourcetext_ = field(frame1_, "sourcetext", twips.rect(5280, 120, 3495, 285));
-    filebox_ = label(frame1_, "filebox", "File:", twips.rect(120, 480, 6375, 375));
-    filebox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    filebox_->setWordWrap(true);
-    lastsavedbox_ = label(frame1_, "lastsavedbox", "Last Saved:", twips.rect(6600, 480, 2175, 255));
-    lastsavedbox_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label(frame1_, "Label1", "Comments:", twips.rect(120, 840, 1080, 285));
-    commenttext_ = field(frame1_, "commenttext", twips.rect(1200, 840, 7575, 285));
-    label(frame1_, "Freqlab", "Frequency:", twips.rect(120, 1200, 1080, 285));
-    freqtext_ = field(frame1_, "freqtext", twips.rect(1200, 1200, 1575, 285));
-    mhzlab_ = label(frame1_, "mhzlab", "MHz", twips.rect(2880, 1200, 480, 285));
-    gainbox_ = label(frame1_, "Gainbox", "Gain:", twips.rect(3480, 1200, 1575, 255));
-    fbbox_ = label(frame1_, "fbbox", "F/B", twips.rect(5280, 1200, 1575, 255));
-    calcType_ = label(frame1_, "CalcType", "Classic", twips.rect(7080, 1200, 1695, 255));
-    zinbox_ = label(frame1_, "zinbox", "Z in:", twips.rect(3480, 1440, 3495, 255));
-    effval_ = label(frame1_, "effval", "Eff : ", twips.rect(7080, 1440, 1695, 255));
+    headerFrame_ = new QGroupBox(central);
+    headerFrame_->setObjectName("Frame1");
+    headerFrame_->setGeometry(twips.rect(120, 0, 8895, 1815));
+    label(headerFrame_, "titlelab", "Title: ", twips.rect(120, 120, 480, 285));
+    titleField_ = field(headerFrame_, "titletext", twips.rect(600, 120, 3495, 285));
+    label(headerFrame_, "sourcelab", "Source:", twips.rect(4560, 120, 720, 285));
+    sourceField_ = field(headerFrame_, "sourcetext", twips.rect(5280, 120, 3495, 285));
+    fileLabel_ = label(headerFrame_, "filebox", "File:", twips.rect(120, 480, 6375, 375));
+    fileLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fileLabel_->setWordWrap(true);
+    lastSavedLabel_ =
+        label(headerFrame_, "lastsavedbox", "Last Saved:", twips.rect(6600, 480, 2175, 255));
+    lastSavedLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label(headerFrame_, "Label1", "Comments:", twips.rect(120, 840, 1080, 285));
+    commentField_ = field(headerFrame_, "commenttext", twips.rect(1200, 840, 7575, 285));
+    label(headerFrame_, "Freqlab", "Frequency:", twips.rect(120, 1200, 1080, 285));
+    frequencyField_ = field(headerFrame_, "freqtext", twips.rect(1200, 1200, 1575, 285));
+    mhzLabel_ = label(headerFrame_, "mhzlab", "MHz", twips.rect(2880, 1200, 480, 285));
+    gainLabel_ = label(headerFrame_, "Gainbox", "Gain:", twips.rect(3480, 1200, 1575, 255));
+    frontToBackLabel_ = label(headerFrame_, "fbbox", "F/B", twips.rect(5280, 1200, 1575, 255));
+    modelLabel_ = label(headerFrame_, "CalcType", "Classic", twips.rect(7080, 1200, 1695, 255));
+    impedanceLabel_ = label(headerFrame_, "zinbox", "Z in:", twips.rect(3480, 1440, 3495, 255));
+    efficiencyLabel_ = label(headerFrame_, "effval", "Eff : ", twips.rect(7080, 1440, 1695, 255));
 
-    frame2_ = new QGroupBox(central);
-    frame2_->setObjectName("Frame2");
-    frame2_->setGeometry(twips.rect(120, 1920, 8895, 3375));
+    elementsFrame_ = new QGroupBox(central);
+    elementsFrame_->setObjectName("Frame2");
+    elementsFrame_->setGeometry(twips.rect(120, 1920, 8895, 3375));
     const QFont rowFont = monospacedFont(8.25);
     for (int k = 0; k < kElementRows; ++k) {
         const int left = k < 12 ? 120 : 4560;
         const int top = 360 + (k % 12) * 240;
         // The rows stand 240 twips apart; each is as tall as that so that none overlaps.
-        QLineEdit* row = field(frame2_, "", twips.rect(left, top, 4095, 240));
+        QLineEdit* row = field(elementsFrame_, "", twips.rect(left, top, 4095, 240));
         row->setObjectName(QString("Elementlabel(%1)").arg(k));
         row->setFont(rowFont);
         row->setToolTip(kElementRowTip);
@@ -210,15 +211,15 @@ void Quelmar5::buildControls() {
         elementRows_[static_cast<size_t>(k)] = row;
     }
 
-    frame3_ = new QGroupBox(central);
-    frame3_->setObjectName("Frame3");
-    frame3_->setGeometry(twips.rect(120, 5280, 8895, 735));
-    boombox_ = label(frame3_, "boombox", "Boom Diam:", twips.rect(120, 120, 8655, 255));
-    matchbox_ = label(frame3_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
+    boomFrame_ = new QGroupBox(central);
+    boomFrame_->setObjectName("Frame3");
+    boomFrame_->setGeometry(twips.rect(120, 5280, 8895, 735));
+    boomLabel_ = label(boomFrame_, "boombox", "Boom Diam:", twips.rect(120, 120, 8655, 255));
+    matchLabel_ = label(boomFrame_, "matchbox", "Match:", twips.rect(120, 360, 8535, 255));
 }
 
-QAction* Quelmar5::addEntry(QMenu* menu, const char* caption, const char* name,
-                            std::function<void()> command) {
+QAction* MainWindow::addEntry(QMenu* menu, const char* caption, const char* name,
+                              std::function<void()> command) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     if (command) {
@@ -229,25 +230,32 @@ QAction* Quelmar5::addEntry(QMenu* menu, const char* caption, const char* name,
     return action;
 }
 
-void Quelmar5::addSeparator(QMenu* menu, const char* name) {
+void MainWindow::addSeparator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(name);
 }
 
-void Quelmar5::buildMenus() {
-    Session& s = session_;
-    auto menu = [this](QWidget* parent, const char* caption, const char* name) {
-        auto* m = new QMenu(caption, parent);
-        m->setObjectName(name);
-        if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
-            bar->addMenu(m);
-        } else {
-            static_cast<QMenu*>(parent)->addMenu(m);
-        }
-        return m;
-    };
-    QMenuBar* bar = menuBar();
+QMenu* MainWindow::addMenu(QWidget* parent, const char* caption, const char* name) {
+    auto* m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
+        bar->addMenu(m);
+    } else {
+        static_cast<QMenu*>(parent)->addMenu(m);
+    }
+    return m;
+}
 
-    QMenu* file = menu(bar, "&File", "Filemenu");
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    buildFileMenu(addMenu(bar, "&File", "Filemenu"));
+    buildEditMenu(addMenu(bar, "&Edit", "Editmenu"));
+    buildCalculateMenu(addMenu(bar, "&Calculate", "Calclulatemenu"));
+    buildToolboxMenu(addMenu(bar, "&Toolbox", "Toolboxmenu"));
+    buildHelpMenu(addMenu(bar, "&Help", "helpmenu"));
+}
+
+void MainWindow::buildFileMenu(QMenu* file) {
+    Session& s = session_;
     QAction* open = addEntry(file, "&Open", "Openmenu", undoable("Open", [&s] { openDesign(s); }));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addEntry(file, "&New", "Newmenu", undoable("New", [&s] { newDesign(s); }));
@@ -272,9 +280,11 @@ void Quelmar5::buildMenus() {
     recentSeparator_->setVisible(false);
     addEntry(file, "E&xit", "Exitmenu", [this] { exitProgram(); });
     file->setToolTipsVisible(true);  // the full path of a recent file
-    connect(file, &QMenu::aboutToShow, this, &Quelmar5::showRecentFiles);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
+}
 
-    QMenu* edit = menu(bar, "&Edit", "Editmenu");
+void MainWindow::buildEditMenu(QMenu* edit) {
+    Session& s = session_;
     undoEntry_ = addEntry(edit, "&Undo", "undomenu", [&s] { undoLastChange(s); });
     undoEntry_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoEntry_ = addEntry(edit, "&Redo", "redomenu", [&s] { redoLastChange(s); });
@@ -287,17 +297,19 @@ void Quelmar5::buildMenus() {
     addEntry(edit, "&Edit Selected", "editit", [this] { sendKeyToFocusedControl(Qt::Key_Return); });
     addSeparator(edit, "dumo");
     addEntry(edit, "&CopyText", "copytextmenu", [&s] { copyDesignReport(s); });
+}
 
-    QMenu* calculate = menu(bar, "&Calculate", "Calclulatemenu");
+void MainWindow::buildCalculateMenu(QMenu* calculate) {
+    Session& s = session_;
     addEntry(calculate, "&Basic", "basicmenu", [&s] { runBasicCalculation(s); });
     addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
     addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
     addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
-    QMenu* automatic = menu(calculate, "&Auto Optimise", "automenu");
-    // AutoForm is built afresh for every command, so its list holds each element once.
-    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoFormDialog&)) {
+    QMenu* automatic = addMenu(calculate, "&Auto Optimise", "automenu");
+    // AutoOptimiseWindow is built afresh for every command, so its list holds each element once.
+    auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoOptimiseDialog&)) {
         return undoable(name, [this, command] {
-            AutoForm form(session_.ui, this);
+            AutoOptimiseWindow form(session_.ui, this);
             command(session_, form);
         });
     };
@@ -309,20 +321,22 @@ void Quelmar5::buildMenus() {
     addEntry(automatic, "&OWA Overall", "Owait",
              undoable("OWA Overall", [this] { showGeneticOptimiser(); }));
     addEntry(automatic, "&Resonate", "resmenu", undoable("Resonate", [&s] { resonateCommand(s); }));
+}
 
-    QMenu* toolbox = menu(bar, "&Toolbox", "Toolboxmenu");
-    QMenu* match = menu(toolbox, "&Match", "matchmenu");
+void MainWindow::buildToolboxMenu(QMenu* toolbox) {
+    Session& s = session_;
+    QMenu* match = addMenu(toolbox, "&Match", "matchmenu");
     // The matcher window is built afresh for every opening, on the kind with this option index.
     auto matcher = [this](int index) {
         return undoable("Match", [this, index] {
-            Matchme window(session_.ui, this);
+            MatcherWindow window(session_.ui, this);
             openMatcher(session_, window, index);
         });
     };
-    QMenu* gamma = menu(match, "&Gamma", "gammamenu");
+    QMenu* gamma = addMenu(match, "&Gamma", "gammamenu");
     addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
     addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
-    QMenu* tee = menu(match, "&Tee", "teemenu");
+    QMenu* tee = addMenu(match, "&Tee", "teemenu");
     addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
     addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
     addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
@@ -333,7 +347,7 @@ void Quelmar5::buildMenus() {
     addSeparator(match, "dummy5");
     addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
     addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
-    QMenu* effective = menu(toolbox, "&Effective", "effectivemenu");
+    QMenu* effective = addMenu(toolbox, "&Effective", "effectivemenu");
     addEntry(effective, "&Rectangular", "rectangularmenu",
              undoable("Rectangular Equivalent", [&s] { rectangleEquivalence(s); }));
     addEntry(effective, "&Lshaped", "lshapedmenu",
@@ -344,16 +358,18 @@ void Quelmar5::buildMenus() {
              undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
     addSeparator(toolbox, "dum4");
-    addEntry(toolbox, "&Options", "optionmenu", [this] { showOptions(OptionsForm::kGeneralPage); });
+    addEntry(toolbox, "&Options", "optionmenu",
+             [this] { showOptions(OptionsDialog::kGeneralPage); });
+}
 
-    QMenu* help = menu(bar, "&Help", "helpmenu");
+void MainWindow::buildHelpMenu(QMenu* help) {
     QAction* helpEntry = addEntry(help, "&Help", "helpdmenu", [this] { showHelp(); });
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addSeparator(help, "dum3");
-    addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsForm::kAboutPage); });
+    addEntry(help, "&About", "aboutmenu", [this] { showOptions(OptionsDialog::kAboutPage); });
 }
 
-void Quelmar5::showRecentFiles() {
+void MainWindow::showRecentFiles() {
     const auto& paths = session_.recentFiles;
     for (size_t k = 0; k < recentEntries_.size(); ++k) {
         QAction* entry = recentEntries_[k];
@@ -364,46 +380,46 @@ void Quelmar5::showRecentFiles() {
     recentSeparator_->setVisible(!paths.empty());
 }
 
-void Quelmar5::run(const std::function<void()>& command) {
+void MainWindow::run(const std::function<void()>& command) {
     if (session_.engineRunning) return;
     command();
     showUndoEntries();
 }
 
-std::function<void()> Quelmar5::undoable(const char* name, std::function<void()> command) {
+std::function<void()> MainWindow::undoable(const char* name, std::function<void()> command) {
     return [this, name, command] { runUndoableCommand(session_, name, command); };
 }
 
-void Quelmar5::showUndoEntries() {
+void MainWindow::showUndoEntries() {
     undoEntry_->setText("&" + toQt(undoEntryText(session_)));
     undoEntry_->setEnabled(session_.history.canUndo());
     redoEntry_->setText("&" + toQt(redoEntryText(session_)));
     redoEntry_->setEnabled(session_.history.canRedo());
 }
 
-void Quelmar5::showDesign() {
+void MainWindow::showDesign() {
     std::array<std::string, kElementRows> shown;
     for (size_t k = 0; k < shown.size(); ++k)
         shown[k] = fromQt(elementRows_[k]->text());
     const DisplayTexts t = displayTexts(session_.design, session_.options, shown);
 
-    filebox_->setText(pathToQt(t.file));
-    lastsavedbox_->setText(toQt(t.lastSaved));
-    const std::pair<QLineEdit*, const std::string*> fields[] = {{titletext_, &t.title},
-                                                                {sourcetext_, &t.source},
-                                                                {commenttext_, &t.comments},
-                                                                {freqtext_, &t.frequency}};
+    fileLabel_->setText(pathToQt(t.file));
+    lastSavedLabel_->setText(toQt(t.lastSaved));
+    const std::pair<QLineEdit*, const std::string*> fields[] = {{titleField_, &t.title},
+                                                                {sourceField_, &t.source},
+                                                                {commentField_, &t.comments},
+                                                                {frequencyField_, &t.frequency}};
     for (const auto& [edit, text] : fields) {
         edit->setText(toQt(*text));
         edit->setCursorPosition(0);
     }
-    mhzlab_->setText("MHz");
-    frame2_->setTitle(toQt(t.tableHeading));
-    gainbox_->setText(toQt(t.gain));
-    fbbox_->setText(toQt(t.frontToBack));
-    zinbox_->setText(toQt(t.zin));
-    calcType_->setText(toQt(t.model));
-    effval_->setText(toQt(t.efficiency));
+    mhzLabel_->setText("MHz");
+    elementsFrame_->setTitle(toQt(t.tableHeading));
+    gainLabel_->setText(toQt(t.gain));
+    frontToBackLabel_->setText(toQt(t.frontToBack));
+    impedanceLabel_->setText(toQt(t.zin));
+    modelLabel_->setText(toQt(t.model));
+    efficiencyLabel_->setText(toQt(t.efficiency));
     showResultsOutOfDate(t.resultsOutOfDate, t.modelAdvice);
     for (size_t k = 0; k < elementRows_.size(); ++k) {
         QLineEdit* row = elementRows_[k];
@@ -414,14 +430,15 @@ void Quelmar5::showDesign() {
         }
         row->setVisible(static_cast<int>(k) < t.visibleRows);
     }
-    boombox_->setText(toQt(t.boom));
-    matchbox_->setText(toQt(t.match));
+    boomLabel_->setText(toQt(t.boom));
+    matchLabel_->setText(toQt(t.match));
     showUndoEntries();
 }
 
-void Quelmar5::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
+void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
     const QString tip = outOfDate ? displayText(kResultsOutOfDateTip) : QString();
-    for (QLabel* label : {gainbox_, fbbox_, zinbox_, calcType_, effval_}) {
+    for (QLabel* label :
+         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_}) {
         // The text colour of a disabled label: the label itself stays enabled for its tooltip.
         const QPalette standard = QApplication::palette(label);
         QPalette palette = label->palette();
@@ -431,12 +448,12 @@ void Quelmar5::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvi
         label->setToolTip(tip);
     }
     if (!modelAdvice.empty()) {
-        calcType_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
-                                            : tip + "\n\n" + displayText(modelAdvice));
+        modelLabel_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
+                                              : tip + "\n\n" + displayText(modelAdvice));
     }
 }
 
-bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field) return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) setHighlighted(field, true);
@@ -454,18 +471,18 @@ bool Quelmar5::eventFilter(QObject* watched, QEvent* event) {
     return headerFieldEvent(field, event);
 }
 
-bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
+bool MainWindow::headerFieldEvent(QLineEdit* field, QEvent* event) {
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const bool enter = key && isEnter(key);
     Session& s = session_;
-    if (field == titletext_ && (doubleClick || (key && typesCharacter(key)))) {
+    if (field == titleField_ && (doubleClick || (key && typesCharacter(key)))) {
         run(undoable("Edit Title", [&s] { editTitle(s); }));
-    } else if (field == sourcetext_ && (doubleClick || enter)) {
+    } else if (field == sourceField_ && (doubleClick || enter)) {
         run(undoable("Edit Source", [&s] { editSource(s); }));
-    } else if (field == commenttext_ && (doubleClick || enter)) {
+    } else if (field == commentField_ && (doubleClick || enter)) {
         run(undoable("Edit Comments", [&s] { editComments(s); }));
-    } else if (field == freqtext_ && (doubleClick || enter)) {
+    } else if (field == frequencyField_ && (doubleClick || enter)) {
         const EditTrigger trigger = doubleClick ? EditTrigger::DoubleClick : EditTrigger::EnterKey;
         run(undoable("Edit Frequency", [&s, trigger] { editFrequency(s, trigger); }));
     } else {
@@ -474,12 +491,12 @@ bool Quelmar5::headerFieldEvent(QLineEdit* field, QEvent* event) {
     return true;
 }
 
-bool Quelmar5::elementRowEvent(int row, QEvent* event) {
+bool MainWindow::elementRowEvent(int row, QEvent* event) {
     // The element dialog is made on first use and kept, hidden, between uses.
     auto edit = [this, row](EditTrigger trigger) {
         run(undoable("Edit Element", [this, row, trigger] {
-            if (!elementBrowser_) elementBrowser_ = new ElementBrowser(session_, this);
-            editElement(session_, row, trigger, *elementBrowser_);
+            if (!elementWindow_) elementWindow_ = new ElementWindow(session_, this);
+            editElement(session_, row, trigger, *elementWindow_);
         }));
     };
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -504,7 +521,7 @@ bool Quelmar5::elementRowEvent(int row, QEvent* event) {
     return false;
 }
 
-void Quelmar5::sendKeyToFocusedControl(int key) {
+void MainWindow::sendKeyToFocusedControl(int key) {
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != this) return;
     const QString text = key == Qt::Key_Return ? QString("\r") : QString();
@@ -512,30 +529,30 @@ void Quelmar5::sendKeyToFocusedControl(int key) {
     QApplication::sendEvent(target, &press);
 }
 
-void Quelmar5::showOptions(int page) {
-    OptionsForm form(session_, page, this);
+void MainWindow::showOptions(int page) {
+    OptionsDialog form(session_, page, this);
     form.exec();
 }
 
-void Quelmar5::showGeneticOptimiser() {
-    OWAForm form(session_, this);
+void MainWindow::showGeneticOptimiser() {
+    GeneticWindow form(session_, this);
     form.exec();
 }
 
-void Quelmar5::showHelp() {
+void MainWindow::showHelp() {
     const auto text = readHelpText(session_);
     if (!text) return;
-    HelpForm form(*text, this);
+    HelpDialog form(*text, this);
     form.exec();
 }
 
-void Quelmar5::exitProgram() {
+void MainWindow::exitProgram() {
     if (!confirmExit(session_)) return;
     exitConfirmed_ = true;
     close();
 }
 
-void Quelmar5::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box asks the same question as File > Exit, so unsaved work is never lost
     // by accident; while the NEC engine runs the window stays.
     if (session_.engineRunning || (!exitConfirmed_ && !confirmExit(session_))) {

@@ -1,5 +1,5 @@
-// Quelmar5, the program's main window: the design's header, results and element table, and
-// the menu bar from which every command starts.
+// MainWindow, the program's main window (object name Quelmar5): the design's header, results and
+// element table, and the menu bar from which every command starts.
 #pragma once
 
 #include <QMainWindow>
@@ -21,15 +21,15 @@ struct Session;
 
 namespace quelmar::ui {
 
-class ElementBrowser;
+class ElementWindow;
 class QtUserInterface;
 
-class Quelmar5 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     // Builds the window over the session and makes it the owner of the session's dialogs.
-    Quelmar5(Session& session, QtUserInterface& ui);
-    ~Quelmar5() override;
+    MainWindow(Session& session, QtUserInterface& ui);
+    ~MainWindow() override;
 
     // Writes every text of the window from the design and the options (refreshDisplay).
     void showDesign();
@@ -42,6 +42,13 @@ class Quelmar5 : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
+    // A menu of the menu bar or a submenu of a menu, named name.
+    QMenu* addMenu(QWidget* parent, const char* caption, const char* name);
+    void buildFileMenu(QMenu* file);
+    void buildEditMenu(QMenu* edit);
+    void buildCalculateMenu(QMenu* calculate);
+    void buildToolboxMenu(QMenu* toolbox);
+    void buildHelpMenu(QMenu* help);
     QAction* addEntry(QMenu* menu, const char* caption, const char* name,
                       std::function<void()> command);
     void addSeparator(QMenu* menu, const char* name);
@@ -69,28 +76,28 @@ class Quelmar5 : public QMainWindow {
 
     Session& session_;
     QtUserInterface& ui_;
-    ElementBrowser* elementBrowser_ = nullptr;
+    ElementWindow* elementWindow_ = nullptr;
     bool exitConfirmed_ = false;
     bool placed_ = false;  // put in its place on the screen when first shown
 
     QWidget* body_ = nullptr;  // the controls, at their fixed places
-    QGroupBox* frame1_ = nullptr;
-    QGroupBox* frame2_ = nullptr;
-    QGroupBox* frame3_ = nullptr;
-    QLineEdit* titletext_ = nullptr;
-    QLineEdit* sourcetext_ = nullptr;
-    QLineEdit* commenttext_ = nullptr;
-    QLineEdit* freqtext_ = nullptr;
-    QLabel* filebox_ = nullptr;
-    QLabel* lastsavedbox_ = nullptr;
-    QLabel* mhzlab_ = nullptr;
-    QLabel* gainbox_ = nullptr;
-    QLabel* fbbox_ = nullptr;
-    QLabel* calcType_ = nullptr;
-    QLabel* zinbox_ = nullptr;
-    QLabel* effval_ = nullptr;
-    QLabel* boombox_ = nullptr;
-    QLabel* matchbox_ = nullptr;
+    QGroupBox* headerFrame_ = nullptr;
+    QGroupBox* elementsFrame_ = nullptr;
+    QGroupBox* boomFrame_ = nullptr;
+    QLineEdit* titleField_ = nullptr;
+    QLineEdit* sourceField_ = nullptr;
+    QLineEdit* commentField_ = nullptr;
+    QLineEdit* frequencyField_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* lastSavedLabel_ = nullptr;
+    QLabel* mhzLabel_ = nullptr;
+    QLabel* gainLabel_ = nullptr;
+    QLabel* frontToBackLabel_ = nullptr;
+    QLabel* modelLabel_ = nullptr;
+    QLabel* impedanceLabel_ = nullptr;
+    QLabel* efficiencyLabel_ = nullptr;
+    QLabel* boomLabel_ = nullptr;
+    QLabel* matchLabel_ = nullptr;
     std::array<QLineEdit*, kElementRows> elementRows_{};
     std::array<QAction*, kMaxRecentFiles> recentEntries_{};
     QAction* recentSeparator_ = nullptr;

@@ -64,102 +64,22 @@ void MatcherPicture::paintEvent(QPaintEvent*) {
     if (canvas_) render::paintCanvas(painter, *canvas_, QRectF(rect()));
 }
 
-Matchme::Matchme(UserInterface& ui, QWidget* owner)
+MatcherWindow::MatcherWindow(UserInterface& ui, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
     setObjectName("matchme");
     setWindowTitle("Quelmar V5.2 Yagi Matcher");
-
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu("&File");
-    file->setObjectName("filemenu");
-    QAction* printAction = file->addAction("&Print");
-    printAction->setObjectName("printmenu");
-    connect(printAction, &QAction::triggered, this, &Matchme::print);
-    QMenu* edit = bar->addMenu("&Edit");
-    edit->setObjectName("editmenu");
-    QAction* copyAction = edit->addAction("&Copy");
-    copyAction->setObjectName("copymenu");
-    connect(copyAction, &QAction::triggered, this, &Matchme::copyPicture);
+    QMenuBar* bar = buildMenuBar();
 
     // The controls stand where the window's twips put them.
     auto* body = new QWidget(this);
     const Twips twips(this);
     body->setFixedSize(twips(6990), twips(4560));
-
     picture_ = new MatcherPicture(body);
     picture_->setGeometry(twips.rect(0, 0, 5175, 3135));
-
-    auto* label2 = new QLabel("Enter Required Values", body);
-    label2->setObjectName("Label2");
-    label2->setGeometry(twips.rect(5280, 0, 1695, 285));
-    for (int i = 0; i < kMatcherFieldCount; ++i) {
-        const int y = 360 + 360 * i;
-        labels_[i] = new QLabel(kFieldLabels[i], body);
-        labels_[i]->setObjectName(QString("Label1(%1)").arg(i));
-        labels_[i]->setGeometry(twips.rect(5280, y, 960, 285));
-        fields_[i] = new QLineEdit(body);
-        fields_[i]->setObjectName(QString("Text1(%1)").arg(i));
-        fields_[i]->setGeometry(twips.rect(6240, y, 735, 285));
-        fields_[i]->installEventFilter(this);
-    }
-
-    check1_ = new QCheckBox("Auto Adjust Driver", body);
-    check1_->setObjectName("Check1");
-    check1_->setGeometry(twips.rect(5280, 1920, 1695, 285));
-    connect(check1_, &QCheckBox::clicked, this,
-            [this] { forward(&MatcherModel::clickAutoAdjust); });
-
-    // The caption wraps onto two lines, as the button is narrow.
-    command4_ = new QPushButton(body);
-    command4_->setObjectName("Command4");
-    command4_->setAccessibleName("Adjust Driver for desired value");
-    command4_->setGeometry(twips.rect(5280, 2280, 1695, 615));
-    command4_->setAutoDefault(false);
-    auto* caption = new QLabel("Adjust Driver for desired value", command4_);
-    caption->setWordWrap(true);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* captionLayout = new QHBoxLayout(command4_);
-    captionLayout->addWidget(caption);
-    command4_->hide();
-    connect(command4_, &QPushButton::clicked, this,
-            [this] { forward(&MatcherModel::adjustDriver); });
-
-    auto* frame1 = new QGroupBox("Match Type", body);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(twips.rect(0, 3120, 6975, 855));
-    constexpr int columns[] = {120, 1200, 2400, 3600, 4920};
-    for (int i = 0; i < kMatcherKindCount; ++i) {
-        options_[i] = new QRadioButton(kMatcherKinds[i].caption, frame1);
-        options_[i]->setObjectName(QString("Option1(%1)").arg(i));
-        const int right = i / 2 + 1 < 5 ? columns[i / 2 + 1] : 6900;
-        options_[i]->setGeometry(
-            twips.rect(columns[i / 2], i % 2 == 0 ? 240 : 480, right - columns[i / 2] - 60, 240));
-        connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on && model_) forward([i](MatcherModel& m) { m.selectKind(i); });
-        });
-    }
-
-    auto button = [body, &twips](const char* caption, const char* name, int x) {
-        auto* b = new QPushButton(caption, body);
-        b->setObjectName(name);
-        b->setGeometry(twips.rect(x, 4080, 1215, 375));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* command2 = button("Cancel", "Command2", 120);
-    QPushButton* command3 = button("Calculate", "Command3", 3000);
-    QPushButton* command1 = button("OK", "Command1", 5640);
-    command3->setDefault(true);
-    connect(command2, &QPushButton::clicked, this, &Matchme::reject);
-    connect(command3, &QPushButton::clicked, this, [this, command3] {
-        takeFocusedField(command3);
-        forward(&MatcherModel::calculate);
-    });
-    connect(command1, &QPushButton::clicked, this, [this, command1] {
-        takeFocusedField(command1);
-        forward(&MatcherModel::ok);
-    });
+    buildFields(body, twips);
+    buildAdjustControls(body, twips);
+    buildKindButtons(body, twips);
+    buildButtons(body, twips);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +92,103 @@ Matchme::Matchme(UserInterface& ui, QWidget* owner)
     }
 }
 
-void Matchme::runModal(MatcherModel& model) {
+QMenuBar* MatcherWindow::buildMenuBar() {
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("filemenu");
+    QAction* printAction = file->addAction("&Print");
+    printAction->setObjectName("printmenu");
+    connect(printAction, &QAction::triggered, this, &MatcherWindow::print);
+    QMenu* edit = bar->addMenu("&Edit");
+    edit->setObjectName("editmenu");
+    QAction* copyAction = edit->addAction("&Copy");
+    copyAction->setObjectName("copymenu");
+    connect(copyAction, &QAction::triggered, this, &MatcherWindow::copyPicture);
+    return bar;
+}
+
+void MatcherWindow::buildFields(QWidget* body, const Twips& twips) {
+    auto* valuesLabel = new QLabel("Enter Required Values", body);
+    valuesLabel->setObjectName("Label2");
+    valuesLabel->setGeometry(twips.rect(5280, 0, 1695, 285));
+    for (int i = 0; i < kMatcherFieldCount; ++i) {
+        const int y = 360 + 360 * i;
+        labels_[i] = new QLabel(kFieldLabels[i], body);
+        labels_[i]->setObjectName(QString("Label1(%1)").arg(i));
+        labels_[i]->setGeometry(twips.rect(5280, y, 960, 285));
+        fields_[i] = new QLineEdit(body);
+        fields_[i]->setObjectName(QString("Text1(%1)").arg(i));
+        fields_[i]->setGeometry(twips.rect(6240, y, 735, 285));
+        fields_[i]->installEventFilter(this);
+    }
+}
+
+void MatcherWindow::buildAdjustControls(QWidget* body, const Twips& twips) {
+    autoAdjustBox_ = new QCheckBox("Auto Adjust Driver", body);
+    autoAdjustBox_->setObjectName("Check1");
+    autoAdjustBox_->setGeometry(twips.rect(5280, 1920, 1695, 285));
+    connect(autoAdjustBox_, &QCheckBox::clicked, this,
+            [this] { forward(&MatcherModel::clickAutoAdjust); });
+
+    // The caption wraps onto two lines, as the button is narrow.
+    adjustButton_ = new QPushButton(body);
+    adjustButton_->setObjectName("Command4");
+    adjustButton_->setAccessibleName("Adjust Driver for desired value");
+    adjustButton_->setGeometry(twips.rect(5280, 2280, 1695, 615));
+    adjustButton_->setAutoDefault(false);
+    auto* caption = new QLabel("Adjust Driver for desired value", adjustButton_);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* captionLayout = new QHBoxLayout(adjustButton_);
+    captionLayout->addWidget(caption);
+    adjustButton_->hide();
+    connect(adjustButton_, &QPushButton::clicked, this,
+            [this] { forward(&MatcherModel::adjustDriver); });
+}
+
+void MatcherWindow::buildKindButtons(QWidget* body, const Twips& twips) {
+    auto* kindFrame = new QGroupBox("Match Type", body);
+    kindFrame->setObjectName("Frame1");
+    kindFrame->setGeometry(twips.rect(0, 3120, 6975, 855));
+    // Two kinds to a column, one above the other.
+    constexpr int columns[] = {120, 1200, 2400, 3600, 4920};
+    for (int i = 0; i < kMatcherKindCount; ++i) {
+        kindButtons_[i] = new QRadioButton(kMatcherKinds[i].caption, kindFrame);
+        kindButtons_[i]->setObjectName(QString("Option1(%1)").arg(i));
+        const int right = i / 2 + 1 < 5 ? columns[i / 2 + 1] : 6900;
+        kindButtons_[i]->setGeometry(
+            twips.rect(columns[i / 2], i % 2 == 0 ? 240 : 480, right - columns[i / 2] - 60, 240));
+        connect(kindButtons_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && model_) forward([i](MatcherModel& m) { m.selectKind(i); });
+        });
+    }
+}
+
+void MatcherWindow::buildButtons(QWidget* body, const Twips& twips) {
+    auto button = [body, &twips](const char* caption, const char* name, int x) {
+        auto* b = new QPushButton(caption, body);
+        b->setObjectName(name);
+        b->setGeometry(twips.rect(x, 4080, 1215, 375));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* cancelButton = button("Cancel", "Command2", 120);
+    QPushButton* calculateButton = button("Calculate", "Command3", 3000);
+    QPushButton* okButton = button("OK", "Command1", 5640);
+    calculateButton->setDefault(true);
+    connect(cancelButton, &QPushButton::clicked, this, &MatcherWindow::reject);
+    connect(calculateButton, &QPushButton::clicked, this, [this, calculateButton] {
+        takeFocusedField(calculateButton);
+        forward(&MatcherModel::calculate);
+    });
+    connect(okButton, &QPushButton::clicked, this, [this, okButton] {
+        takeFocusedField(okButton);
+        forward(&MatcherModel::ok);
+    });
+}
+
+void MatcherWindow::runModal(MatcherModel& model) {
     model_ = &model;
     shownDrawing_ = -1;
     showModel();
@@ -181,13 +197,13 @@ void Matchme::runModal(MatcherModel& model) {
 }
 
 template <typename Event>
-void Matchme::forward(Event event) {
+void MatcherWindow::forward(Event event) {
     if (!model_) return;
     std::invoke(event, *model_);
     showModel();
 }
 
-void Matchme::showModel() {
+void MatcherWindow::showModel() {
     if (!model_) return;
     const MatcherModel& m = *model_;
     picture_->show(&m.picture());
@@ -198,20 +214,20 @@ void Matchme::showModel() {
         fields_[i]->setVisible(m.fieldShown(i));
         if (rewrite) fields_[i]->setText(toQt(m.fieldText(i)));
     }
-    check1_->setVisible(m.autoAdjustShown());
-    check1_->setChecked(m.autoAdjust());
-    command4_->setVisible(m.adjustButtonShown());
+    autoAdjustBox_->setVisible(m.autoAdjustShown());
+    autoAdjustBox_->setChecked(m.autoAdjust());
+    adjustButton_->setVisible(m.adjustButtonShown());
     const int selected = m.selectedKind();
-    if (selected >= 0 && selected < kMatcherKindCount && !options_[selected]->isChecked()) {
+    if (selected >= 0 && selected < kMatcherKindCount && !kindButtons_[selected]->isChecked()) {
         MatcherModel* model = model_;
         model_ = nullptr;  // a selection the model made is no click
-        options_[selected]->setChecked(true);
+        kindButtons_[selected]->setChecked(true);
         model_ = model;
     }
     if (m.closed()) done(QDialog::Accepted);
 }
 
-void Matchme::takeFocusedField(QPushButton* pressed) {
+void MatcherWindow::takeFocusedField(QPushButton* pressed) {
     for (int i = 0; i < kMatcherFieldCount; ++i) {
         if (!fields_[i]->hasFocus()) continue;
         if (model_) model_->leaveField(i, fromQt(fields_[i]->text()));
@@ -221,7 +237,7 @@ void Matchme::takeFocusedField(QPushButton* pressed) {
     }
 }
 
-void Matchme::reject() {
+void MatcherWindow::reject() {
     if (model_) {
         forward(&MatcherModel::cancel);
         return;
@@ -229,7 +245,7 @@ void Matchme::reject() {
     QDialog::reject();
 }
 
-bool Matchme::eventFilter(QObject* watched, QEvent* event) {
+bool MatcherWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kMatcherFieldCount; ++i) {
         if (watched != fields_[i]) continue;
         if (event->type() == QEvent::FocusIn) {
@@ -246,11 +262,11 @@ bool Matchme::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Matchme::print() {
+void MatcherWindow::print() {
     if (!printWindowImage(this)) ui_.message(kPrinterNotStarted);
 }
 
-void Matchme::copyPicture() {
+void MatcherWindow::copyPicture() {
     if (!model_) return;
     // What the window shows, pixel for pixel.
     const Canvas& canvas = model_->picture();

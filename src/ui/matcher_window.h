@@ -1,6 +1,7 @@
-// matchme, the matcher window: the schematic of a matching network, the fields it needs,
-// "Auto Adjust Driver", the adjust button, the ten kinds, Cancel, Calculate and OK, and File >
-// Print and Edit > Copy. Every event goes to the MatcherModel; the window shows what it holds.
+// MatcherWindow (object name matchme), the matcher window: the schematic of a matching network, the
+// fields it needs, "Auto Adjust Driver", the adjust button, the ten kinds, Cancel, Calculate and
+// OK, and File > Print and Edit > Copy. Every event goes to the MatcherModel; the window shows what
+// it holds.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -21,6 +23,8 @@ class UserInterface;
 }  // namespace quelmar
 
 namespace quelmar::ui {
+
+class Twips;
 
 // Picture1: the model's drawing, painted by the shared renderer.
 class MatcherPicture : public QWidget {
@@ -36,10 +40,10 @@ class MatcherPicture : public QWidget {
     const Canvas* canvas_ = nullptr;
 };
 
-class Matchme : public QDialog, public MatcherDialog {
+class MatcherWindow : public QDialog, public MatcherDialog {
     Q_OBJECT
   public:
-    Matchme(UserInterface& ui, QWidget* owner);
+    MatcherWindow(UserInterface& ui, QWidget* owner);
 
     // Shows the model until OK or Cancel closes the window.
     void runModal(MatcherModel& model) override;
@@ -57,6 +61,12 @@ class Matchme : public QDialog, public MatcherDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The controls, built by the constructor on the window's body.
+    QMenuBar* buildMenuBar();
+    void buildFields(QWidget* body, const Twips& twips);
+    void buildAdjustControls(QWidget* body, const Twips& twips);
+    void buildKindButtons(QWidget* body, const Twips& twips);
+    void buildButtons(QWidget* body, const Twips& twips);
     // Before a button's command: gives the model the field that has the focus and moves the
     // focus to the button (Enter presses the default button without moving the focus).
     void takeFocusedField(QPushButton* pressed);
@@ -72,9 +82,9 @@ class Matchme : public QDialog, public MatcherDialog {
     MatcherPicture* picture_ = nullptr;
     std::array<QLabel*, kMatcherFieldCount> labels_{};
     std::array<QLineEdit*, kMatcherFieldCount> fields_{};
-    QCheckBox* check1_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    std::array<QRadioButton*, 10> options_{};
+    QCheckBox* autoAdjustBox_ = nullptr;
+    QPushButton* adjustButton_ = nullptr;
+    std::array<QRadioButton*, 10> kindButtons_{};
 };
 
 }  // namespace quelmar::ui

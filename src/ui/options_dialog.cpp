@@ -22,14 +22,14 @@ namespace {
 
 // A group of option buttons in a frame, stacked or side by side; choosing one calls choose.
 QGroupBox* buttonFrame(QWidget* parent, const char* caption, const char* name,
-                       const std::vector<const char*>& captions, int chosen,
+                       const std::vector<std::string>& captions, int chosen,
                        std::function<void(int)> choose, bool sideBySide = false) {
     auto* frame = new QGroupBox(caption, parent);
     QBoxLayout* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(frame))
                                     : static_cast<QBoxLayout*>(new QVBoxLayout(frame));
     auto* group = new QButtonGroup(frame);
     for (size_t i = 0; i < captions.size(); ++i) {
-        auto* button = new QRadioButton(captions[i], frame);
+        auto* button = new QRadioButton(toQt(captions[i]), frame);
         button->setObjectName(QString("%1(%2)").arg(name).arg(i));
         button->setChecked(static_cast<int>(i) == chosen);
         group->addButton(button, static_cast<int>(i));
@@ -53,7 +53,7 @@ QComboBox* listBox(QWidget* parent, const char* name, const std::vector<std::str
 
 }  // namespace
 
-OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
+OptionsDialog::OptionsDialog(Session& session, int page, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       session_(session),
       model_(session.options) {
@@ -91,8 +91,8 @@ OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Command2");
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &OptionsForm::ok);
-    connect(cancel, &QPushButton::clicked, this, &OptionsForm::reject);  // Escape too
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::ok);
+    connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);  // Escape too
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);
@@ -112,7 +112,7 @@ OptionsForm::OptionsForm(Session& session, int page, QWidget* owner)
     setFixedSize(sizeHint());
 }
 
-QWidget* OptionsForm::generalPage() {
+QWidget* OptionsDialog::generalPage() {
     auto* page = new QGroupBox("General");
     page->setObjectName("Frame2(0)");
     auto* layout = new QVBoxLayout(page);
@@ -126,7 +126,7 @@ QWidget* OptionsForm::generalPage() {
     return page;
 }
 
-QWidget* OptionsForm::modelPage() {
+QWidget* OptionsDialog::modelPage() {
     auto* page = new QGroupBox("Model");
     page->setObjectName("Frame2(1)");
     auto* layout = new QVBoxLayout(page);
@@ -172,26 +172,29 @@ QWidget* OptionsForm::modelPage() {
 
     auto* combo = new QGroupBox("Combo");
     combo->setObjectName("Frame4(2)");
+    // The groups of three buttons side by side above the groups of five, so the page stays low.
     auto* comboLayout = new QGridLayout(combo);
     comboLayout->addWidget(optionFrame("Basic Calculation", OptionGroup::BasicModel, "BCalcOption",
-                                       {"Classic", "NEC 2"}),
+                                       modelButtonCaptions(OptionGroup::BasicModel)),
                            0, 0);
     comboLayout->addWidget(optionFrame("Pattern Plots", OptionGroup::PatternModel, "PlotCalcOption",
-                                       {"Classic", "NEC 2", "Both"}),
-                           0, 1);
-    comboLayout->addWidget(optionFrame("Sweeps and Overall", OptionGroup::SweepModel,
-                                       "SweepCalcOption", {"Classic", "NEC 2", "Both"}),
-                           1, 1);
-    comboLayout->addWidget(optionFrame("Auto Calculations", OptionGroup::AutoModel,
-                                       "AutoCalcOption", {"Classic", "NEC 2"}),
+                                       modelButtonCaptions(OptionGroup::PatternModel)),
                            1, 0);
+    comboLayout->addWidget(
+        optionFrame("Sweeps and Overall", OptionGroup::SweepModel, "SweepCalcOption",
+                    modelButtonCaptions(OptionGroup::SweepModel)),
+        1, 1);
+    comboLayout->addWidget(
+        optionFrame("Auto Calculations", OptionGroup::AutoModel, "AutoCalcOption",
+                    modelButtonCaptions(OptionGroup::AutoModel)),
+        0, 1);
     modelPages_->addWidget(combo);
 
     layout->addWidget(modelPages_, 1);
     return page;
 }
 
-QWidget* OptionsForm::plotsPage() {
+QWidget* OptionsDialog::plotsPage() {
     auto* page = new QGroupBox("Plots");
     page->setObjectName("Frame2(2)");
     auto* layout = new QVBoxLayout(page);
@@ -214,7 +217,7 @@ QWidget* OptionsForm::plotsPage() {
     return page;
 }
 
-QWidget* OptionsForm::aboutPage() {
+QWidget* OptionsDialog::aboutPage() {
     auto* page = new QGroupBox("About");
     page->setObjectName("Frame2(3)");
     auto* layout = new QVBoxLayout(page);
@@ -235,13 +238,13 @@ QWidget* OptionsForm::aboutPage() {
     return page;
 }
 
-QGroupBox* OptionsForm::optionFrame(const char* caption, OptionGroup group, const char* name,
-                                    const std::vector<const char*>& captions) {
-    return buttonFrame(nullptr, caption, name, captions, model_.choice(group),
+QGroupBox* OptionsDialog::optionFrame(const char* caption, OptionGroup group, const char* name,
+                                      const std::vector<std::string>& captions) {
+    return buttonFrame(nullptr, caption, name, captions, model_.chosenButton(group),
                        [this, group](int k) { model_.choose(group, k); });
 }
 
-QWidget* OptionsForm::checkBox(const char* caption, OptionCheck check, const char* name) {
+QWidget* OptionsDialog::checkBox(const char* caption, OptionCheck check, const char* name) {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
     box->setChecked(model_.checked(check));
@@ -250,7 +253,7 @@ QWidget* OptionsForm::checkBox(const char* caption, OptionCheck check, const cha
     return box;
 }
 
-void OptionsForm::ok() {
+void OptionsDialog::ok() {
     acceptOptions(session_, model_);
     accept();
 }

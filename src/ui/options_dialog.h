@@ -1,4 +1,5 @@
-// OptionsForm, the options dialog, on four pages: General, Model, Plots and About.
+// OptionsDialog (object name OptionsForm), the options dialog, on four pages: General, Model, Plots
+// and About.
 #pragma once
 
 #include <QDialog>
@@ -15,14 +16,14 @@ struct Session;
 
 namespace quelmar::ui {
 
-class OptionsForm : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kGeneralPage = 0;
     static constexpr int kAboutPage = 3;
 
     // A fresh dialog over a working copy of the session's options, showing the given page.
-    OptionsForm(Session& session, int page, QWidget* owner);
+    OptionsDialog(Session& session, int page, QWidget* owner);
 
     const OptionsDialogModel& model() const { return model_; }
 
@@ -33,7 +34,7 @@ class OptionsForm : public QDialog {
     QWidget* aboutPage();
     // A frame of option buttons that writes its group of the working copy.
     QGroupBox* optionFrame(const char* caption, OptionGroup group, const char* name,
-                           const std::vector<const char*>& captions);
+                           const std::vector<std::string>& captions);
     QWidget* checkBox(const char* caption, OptionCheck check, const char* name);
     void ok();
 

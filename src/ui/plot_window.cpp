@@ -53,7 +53,7 @@ void PlotArea::mousePressEvent(QMouseEvent* event) {
     emit pressed(render::logicalPoint(canvas_, area, event->position()));
 }
 
-Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
+PlotWindow::PlotWindow(Session& session, PlotPicture plot, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowMaximizeButtonHint),
       session_(session),
@@ -98,7 +98,7 @@ Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
     }
 
     picture_ = new PlotArea(plot_.canvas, this);
-    connect(picture_, &PlotArea::pressed, this, &Plot::showClickReadout);
+    connect(picture_, &PlotArea::pressed, this, &PlotWindow::showClickReadout);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(bar);
@@ -119,7 +119,7 @@ Plot::Plot(Session& session, PlotPicture plot, QWidget* owner)
     move(place.left, place.top);
 }
 
-void Plot::done(int result) {
+void PlotWindow::done(int result) {
     // The frame's top-left corner and the inside's size, as the window is placed again.
     const QPoint frameOffset = pos() - geometry().topLeft();
     const QRect place = isMaximized() || isFullScreen() ? normalGeometry().translated(frameOffset)
@@ -130,17 +130,17 @@ void Plot::done(int result) {
     QDialog::done(result);
 }
 
-void Plot::showSweepView(bool smith) {
+void PlotWindow::showSweepView(bool smith) {
     plot_ = smith ? smithChartPicture(session_) : sweepPlotPicture(session_);
     setWindowTitle(toQt(plot_.caption));
     picture_->update();
 }
 
-void Plot::exportToCsv() {
+void PlotWindow::exportToCsv() {
     exportPlotToChosenCsv(session_, plot_.tag);
 }
 
-void Plot::savePicture() {
+void PlotWindow::savePicture() {
     const std::string path = choosePictureFile(session_);
     if (path.empty()) return;
     const auto format = pictureFormatFor(path);
@@ -153,22 +153,22 @@ void Plot::savePicture() {
     }
 }
 
-void Plot::print() {
+void PlotWindow::print() {
     if (!printPicture(plot_.canvas, this)) session_.ui.message(kPrinterNotStarted);
 }
 
-void Plot::copyPicture() {
+void PlotWindow::copyPicture() {
     // What the window shows, pixel for pixel.
     const QRectF shown = render::fittedRect(plot_.canvas, QRectF(picture_->rect()));
     render::copyPictureToClipboard(plot_.canvas, shown.width() / plot_.canvas.pixelWidth());
 }
 
-void Plot::showClickReadout(QPointF logical) {
+void PlotWindow::showClickReadout(QPointF logical) {
     session_.ui.message(
         clickReadout(plot_, static_cast<float>(logical.x()), static_cast<float>(logical.y())));
 }
 
-void Plot::keyPressEvent(QKeyEvent* event) {
+void PlotWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
 }

@@ -1,7 +1,8 @@
-// Plot: the modal window that shows a drawn plot. File: Export to CSV, Save Picture..., Print,
-// Done; Edit: Copy (Ctrl+C); a click on the picture tells where it lies and what it stands for.
-// The window can be resized and maximised: the recording is painted again at the new size, never
-// recalculated. It opens where it stood last, at the size it had, within the screen.
+// PlotWindow (object name Plot): the modal window that shows a drawn plot. File: Export to CSV,
+// Save Picture..., Print, Done; Edit: Copy (Ctrl+C); a click on the picture tells where it lies and
+// what it stands for. The window can be resized and maximised: the recording is painted again at
+// the new size, never recalculated. It opens where it stood last, at the size it had, within the
+// screen.
 #pragma once
 
 #include <QDialog>
@@ -37,10 +38,10 @@ class PlotArea : public QWidget {
     const Canvas& canvas_;
 };
 
-class Plot : public QDialog {
+class PlotWindow : public QDialog {
     Q_OBJECT
   public:
-    Plot(Session& session, PlotPicture plot, QWidget* owner);
+    PlotWindow(Session& session, PlotPicture plot, QWidget* owner);
 
     const PlotPicture& plot() const { return plot_; }
     PlotArea* picture() const { return picture_; }

@@ -30,7 +30,7 @@ QString nameFilter(const FileFilter& filter) {
 
 }  // namespace
 
-WaitTerm::WaitTerm(QWidget* owner)
+EngineWaitWindow::EngineWaitWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("WaitTerm");
     setWindowTitle(kProgramCaption);
@@ -40,7 +40,7 @@ WaitTerm::WaitTerm(QWidget* owner)
     auto* giveUp = new QPushButton("Give Up", this);
     giveUp->setObjectName("Command1");
     giveUp->setDefault(true);
-    connect(giveUp, &QPushButton::clicked, this, &WaitTerm::reject);
+    connect(giveUp, &QPushButton::clicked, this, &EngineWaitWindow::reject);
     auto* layout = new QVBoxLayout(this);
     const Twips twips(this);
     layout->setContentsMargins(twips(240), twips(240), twips(240), twips(240));
@@ -52,13 +52,13 @@ WaitTerm::WaitTerm(QWidget* owner)
     setFixedSize(std::max(sizeHint().width(), twips(3600)), sizeHint().height());
 }
 
-void WaitTerm::start() {
+void EngineWaitWindow::start() {
     giveUp_ = false;
     show();
     raise();
 }
 
-void WaitTerm::reject() {
+void EngineWaitWindow::reject() {
     giveUp_ = true;
 }
 
@@ -143,7 +143,7 @@ QWidget* QtUserInterface::dialogParent() const {
 
 void QtUserInterface::showPlot(const PlotPicture& plot) {
     if (!session_) return;
-    Plot window(*session_, plot, dialogParent());
+    PlotWindow window(*session_, plot, dialogParent());
     window.exec();
 }
 
@@ -172,15 +172,15 @@ void QtUserInterface::yieldToEvents() {
 
 void QtUserInterface::showEngineWait(bool visible) {
     if (!visible) {
-        if (waitTerm_) waitTerm_->hide();
+        if (engineWait_) engineWait_->hide();
         return;
     }
-    if (!waitTerm_) waitTerm_ = new WaitTerm(owner_);
-    waitTerm_->start();
+    if (!engineWait_) engineWait_ = new EngineWaitWindow(owner_);
+    engineWait_->start();
 }
 
 bool QtUserInterface::engineGiveUpRequested() {
-    return waitTerm_ && waitTerm_->giveUpRequested();
+    return engineWait_ && engineWait_->giveUpRequested();
 }
 
 void QtUserInterface::setClipboardText(const std::string& text) {

@@ -17,11 +17,12 @@ namespace quelmar::ui {
 inline constexpr const char* kPrinterNotStarted =
     "The printer could not be started; nothing was printed.";
 
-// WaitTerm: shown while the NEC engine runs; Give Up (also Escape) asks the run to stop.
-class WaitTerm : public QDialog {
+// EngineWaitWindow (object name WaitTerm): shown while the NEC engine runs; Give Up (also Escape)
+// asks the run to stop.
+class EngineWaitWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit WaitTerm(QWidget* owner);
+    explicit EngineWaitWindow(QWidget* owner);
     bool giveUpRequested() const { return giveUp_; }
     void start();
 
@@ -61,7 +62,7 @@ class QtUserInterface : public UserInterface {
     QPointer<QWidget> owner_;
     Session* session_ = nullptr;
     std::function<void()> refresh_;
-    QPointer<WaitTerm> waitTerm_;
+    QPointer<EngineWaitWindow> engineWait_;
     int busyDepth_ = 0;
 };
 

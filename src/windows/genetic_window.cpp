@@ -80,13 +80,13 @@ std::string generalDateTime(const DateTime& when) {
     return formatDate(when) + " " + formatTime(when);
 }
 
-void loadGeneticWindow(Session& session, GeneticWindow& window) {
+void loadGeneticWindow(Session& session, GeneticWindowModel& window) {
     readGeneticParameters(session);
     window.freqFrom = defaultFromText(session.design.frequencyMHz);
     window.freqTo = defaultToText(session.design.frequencyMHz);
 }
 
-void runGeneticOptimiser(Session& session, GeneticWindow& window,
+void runGeneticOptimiser(Session& session, GeneticWindowModel& window,
                          const std::function<void()>& show) {
     if (window.running) return;
     const auto generations = toInt16(leadingNumber(window.genText));
@@ -136,7 +136,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
     };
 
     window.running = true;
-    window.timetogo = kEstimating;
+    window.timeToGo = kEstimating;
     window.abortEnabled = true;
     window.abortTicked = false;
     window.refusedText.clear();
@@ -159,7 +159,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
         if (!initial.complete) {
             state.evaluated = false;
             window.abortTicked = false;
-            window.timetogo = kStoppedBeforeScored;
+            window.timeToGo = kStoppedBeforeScored;
             finishRun();
             return;
         }
@@ -168,7 +168,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
             // Nothing to breed from and no best to put into the design.
             state.evaluated = false;
             window.command1Caption = kBeginCaption;
-            window.timetogo = kNothingScored;
+            window.timeToGo = kNothingScored;
             window.refusedText = refusedText(state.lastRun.refused);
             finishRun();
             session.ui.message(std::string(kNothingScored) + "\r\n" + initial.firstRefusal);
@@ -181,7 +181,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
         window.result1 = " Initial Fitness = " + fitnessText(state.geneticScores[0][kFitness]);
         window.result2 =
             " Best Fitness = " + fitnessText(state.bestFitness) + " At Generation " + plainForm(0);
-        window.timetogo = "Estimated finishing at " + generalDateTime(estimate);
+        window.timeToGo = "Estimated finishing at " + generalDateTime(estimate);
         window.refusedText = refusedText(state.lastRun.refused);
         yieldAndRepaint();
     }
@@ -215,7 +215,7 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
                          " After Generation " + plainForm(g);
         const DateTime estimate =
             secondsLater(t1, *generations * secondsSince(generationsStarted) / g);
-        window.timetogo = "Estimated finishing at " + generalDateTime(estimate);
+        window.timeToGo = "Estimated finishing at " + generalDateTime(estimate);
         window.generationsDone = g;
         window.refusedText = refusedText(state.lastRun.refused);
         yieldAndRepaint();
@@ -234,10 +234,10 @@ void runGeneticOptimiser(Session& session, GeneticWindow& window,
     finishRun();
 }
 
-void closeGeneticWindow(GeneticWindow& window) {
+void closeGeneticWindow(GeneticWindowModel& window) {
     window.result1 = kDoingInitialCalculations;
     window.result2 = kPleaseWait;
-    window.timetogo = kEstimating;
+    window.timeToGo = kEstimating;
     window.command1Caption = kBeginCaption;
     window.toptenEnabled = false;
     window.abortEnabled = false;

@@ -1,5 +1,5 @@
-// OWAForm, the genetic optimiser's window, as the core sees it: its texts and control states,
-// and the commands behind its buttons. The Qt window copies this state to its controls and
+// GeneticWindowModel, the genetic optimiser's window as the core sees it: its texts and control
+// states, and the commands behind its buttons. The Qt window copies this state to its controls and
 // forwards its events here.
 #pragma once
 
@@ -28,7 +28,7 @@ inline constexpr const char* kStoppedBeforeScored =
 inline constexpr const char* kNothingScored =
     "No variant of the first population could be scored; the design is unchanged.";
 
-struct GeneticWindow {
+struct GeneticWindowModel {
     std::string genText = "10";  // GenText: generations to run on Begin or Continue
     std::string freqFrom = "430";
     std::string freqTo = "440";
@@ -38,7 +38,7 @@ struct GeneticWindow {
     bool abortTicked = false;
     std::string result1;
     std::string result2;
-    std::string timetogo;
+    std::string timeToGo;
     std::string refusedText;  // how many variants the model refused, once there were some
     int generationsDone = 0;  // the progress bar: generations done out of asked
     int generationsAsked = 0;
@@ -50,7 +50,7 @@ struct GeneticWindow {
 };
 
 // Window load: reads the parameters and offers the band around the design's frequency.
-void loadGeneticWindow(Session& session, GeneticWindow& window);
+void loadGeneticWindow(Session& session, GeneticWindowModel& window);
 
 // Command1, Begin or Continue. show copies the window's state to its controls and repaints;
 // it is called, with the events let through before and after, at every point where the window
@@ -60,12 +60,12 @@ void loadGeneticWindow(Session& session, GeneticWindow& window);
 // leaving the design as it was. A reversed or empty band is refused as the sweep refuses it;
 // when no variant of the first population can be scored the run stops with kNothingScored and
 // the first refusal, leaving the design as it was.
-void runGeneticOptimiser(Session& session, GeneticWindow& window,
+void runGeneticOptimiser(Session& session, GeneticWindowModel& window,
                          const std::function<void()>& show);
 
 // command2, Close: the window returns to its first state (the population stays in memory
 // until the next Begin seeds a new one).
-void closeGeneticWindow(GeneticWindow& window);
+void closeGeneticWindow(GeneticWindowModel& window);
 
 // A date and time a number of seconds later, written "mm-dd-yyyy hh:mm:ss".
 DateTime secondsLater(const DateTime& when, double seconds);

@@ -1,4 +1,4 @@
-// matchme, the matcher window, as a model over the session: the kind shown, the input fields,
+// The matcher window, as a model over the session: the kind shown, the input fields,
 // "Auto Adjust Driver", the adjust button, the picture, and the commands behind its controls.
 // The window only shows what the model holds and forwards its events.
 #pragma once

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/design_commands.h"
+#include "design/model_kind.h"
 #include "design/number_forms.h"
 #include "session/session.h"
 
@@ -88,12 +89,48 @@ OptionsDialogModel::OptionsDialogModel(const ProgramOptions& options) : working_
         chooseConductivity(static_cast<int>(*entry));
 }
 
+std::vector<int16_t> optionButtonValues(OptionGroup group) {
+    switch (group) {
+        case OptionGroup::BasicModel:
+        case OptionGroup::AutoModel:
+            return {0, 1, kMomChoice};
+        case OptionGroup::PatternModel:
+        case OptionGroup::SweepModel:
+            return {0, 1, kClassicAndNecChoice, kMomChoice, kMomAndNecChoice};
+        case OptionGroup::GraphStyle:
+        case OptionGroup::Planes:
+            return {0, 1, 2};
+        case OptionGroup::BoomCorrection:
+        case OptionGroup::Scaling:
+        case OptionGroup::Gain:
+        case OptionGroup::Precision:
+            break;
+    }
+    return {0, 1};
+}
+
+std::vector<std::string> modelButtonCaptions(OptionGroup group) {
+    if (group == OptionGroup::PatternModel || group == OptionGroup::SweepModel)
+        return {"Classic", "NEC 2", "Both", "Fast MoM", "Fast MoM + NEC 2"};
+    return {"Classic", "NEC 2", "Fast MoM"};
+}
+
 int16_t OptionsDialogModel::choice(OptionGroup group) const {
     return working_.*groupField(group);
 }
 
+int OptionsDialogModel::chosenButton(OptionGroup group) const {
+    const std::vector<int16_t> values = optionButtonValues(group);
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (values[k] == choice(group)) return static_cast<int>(k);
+    }
+    return -1;
+}
+
 void OptionsDialogModel::choose(OptionGroup group, int index) {
-    working_.*groupField(group) = static_cast<int16_t>(index);
+    const std::vector<int16_t> values = optionButtonValues(group);
+    if (index < 0 || index >= static_cast<int>(values.size())) return;
+    working_.*groupField(group) = values[static_cast<size_t>(index)];
 }
 
 bool OptionsDialogModel::checked(OptionCheck check) const {

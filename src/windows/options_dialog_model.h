@@ -45,6 +45,15 @@ enum class OptionCheck {
     ShowMinus3dB,        // Show3DBOption
 };
 
+// The value each option button of a group stands for, in the order of its buttons: its index,
+// except for the models' Fast MoM buttons, which stand for 3, and "Fast MoM + NEC 2" for 4
+// (values no older choice used, so an options file of any Classic, NEC 2 or Both choice stays as
+// it was).
+std::vector<int16_t> optionButtonValues(OptionGroup group);
+
+// The captions of the model groups' buttons (BasicModel, PatternModel, SweepModel, AutoModel).
+std::vector<std::string> modelButtonCaptions(OptionGroup group);
+
 // The working copy of the options while the dialog is open.
 class OptionsDialogModel {
   public:
@@ -55,7 +64,11 @@ class OptionsDialogModel {
 
     const ProgramOptions& working() const { return working_; }
 
+    // The value the group's option holds, and the button (0-based, in the order of
+    // optionButtonValues) that stands for it: -1 when none does.
     int16_t choice(OptionGroup group) const;
+    int chosenButton(OptionGroup group) const;
+    // The group's button with this index is chosen: its option takes the button's value.
     void choose(OptionGroup group, int index);
     bool checked(OptionCheck check) const;
     void setChecked(OptionCheck check, bool on);

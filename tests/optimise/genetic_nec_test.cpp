@@ -48,7 +48,7 @@ struct NecRun {
     TemporaryBase tmpdir{base.path()};
     PollingUi ui;
     Session session{ui};
-    GeneticWindow window;
+    GeneticWindowModel window;
 
     NecRun(int threads, const std::string& engineScript) {
         testing::writeScript(appDir, "lumnec2", engineScript);
@@ -116,7 +116,7 @@ TEST(GeneticNec, AbortAndCloseEndTheRunningEngines) {
         for (const std::string& pid : engines)
             EXPECT_TRUE(testing::processEnds(std::stoi(pid))) << pid;
         EXPECT_EQ(run.base.fileCount(), 0u);
-        EXPECT_EQ(run.window.timetogo, kStoppedBeforeScored);
+        EXPECT_EQ(run.window.timeToGo, kStoppedBeforeScored);
         EXPECT_EQ(run.window.command1Caption, "Begin");
         EXPECT_FALSE(run.window.running);
         EXPECT_FALSE(run.session.genetic.evaluated);

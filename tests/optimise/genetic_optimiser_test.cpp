@@ -28,7 +28,7 @@ using testing::TestSession;
 struct GeneticRun {
     TempDir dir;
     TestSession t;
-    GeneticWindow window;
+    GeneticWindowModel window;
     GeneticState& state = t.session.genetic;
 
     explicit GeneticRun(const DesignRecord& design, int threads = 2, uint32_t seed = 7) {
@@ -93,7 +93,7 @@ TEST(GeneticOptimiser, SameSeedGivesTheSameRunOnOneAndOnTwoWorkers) {
 TEST(GeneticOptimiser, BeginRunsTheGenerationsAndPutsTheBestIntoTheDesign) {
     GeneticRun run(testing::yagiDesign(5));
     std::vector<std::string> shown;
-    run.press([&] { shown.push_back(run.window.result2 + " | " + run.window.timetogo); });
+    run.press([&] { shown.push_back(run.window.result2 + " | " + run.window.timeToGo); });
 
     // Start, initial calculations, their results, three generations, the end.
     ASSERT_EQ(shown.size(), 7u);
@@ -260,7 +260,7 @@ TEST(GeneticOptimiser, NoScoredVariantStopsWithTheFirstRefusalAndLeavesTheDesign
     EXPECT_EQ(run.window.command1Caption, "Begin");
     EXPECT_FALSE(run.window.toptenEnabled);
     EXPECT_FALSE(run.window.running);
-    EXPECT_EQ(run.window.timetogo, kNothingScored);
+    EXPECT_EQ(run.window.timeToGo, kNothingScored);
 
     // Nothing was scored, so there is no top ten to save.
     run.t.ui.fileAnswers = {run.dir.file("top.csv")};
@@ -277,8 +277,8 @@ TEST(GeneticOptimiser, ClosingDuringARunStopsItAndLeavesTheDesign) {
     run.window.genText = "200";
     std::string estimate;
     run.press([&] {
-        if (run.window.timetogo.rfind("Estimated finishing at ", 0) == 0) {
-            estimate = run.window.timetogo;
+        if (run.window.timeToGo.rfind("Estimated finishing at ", 0) == 0) {
+            estimate = run.window.timeToGo;
             run.window.closeRequested = true;
         }
     });

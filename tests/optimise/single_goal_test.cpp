@@ -15,7 +15,7 @@
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
-#include "windows/auto_form_model.h"
+#include "windows/auto_optimise_model.h"
 
 namespace quelmar {
 namespace {
@@ -23,23 +23,24 @@ namespace {
 using testing::TestSession;
 using testing::threeElementCheck;
 
-// Plays the user's part in AutoForm.
-class ScriptedAutoForm : public AutoFormDialog {
+// Plays the user's part in AutoOptimiseWindow.
+class ScriptedAutoOptimise : public AutoOptimiseDialog {
   public:
-    explicit ScriptedAutoForm(std::function<void(AutoFormModel&)> act) : act_(std::move(act)) {}
-    void runModal(AutoFormModel& model) override {
+    explicit ScriptedAutoOptimise(std::function<void(AutoOptimiseModel&)> act)
+        : act_(std::move(act)) {}
+    void runModal(AutoOptimiseModel& model) override {
         ++shown;
         act_(model);
     }
     int shown = 0;
 
   private:
-    std::function<void(AutoFormModel&)> act_;
+    std::function<void(AutoOptimiseModel&)> act_;
 };
 
 // Chooses an entry and a length or spacing, then presses Go.
-std::function<void(AutoFormModel&)> goWith(int entry, bool spacing, UserInterface& ui) {
-    return [entry, spacing, &ui](AutoFormModel& m) {
+std::function<void(AutoOptimiseModel&)> goWith(int entry, bool spacing, UserInterface& ui) {
+    return [entry, spacing, &ui](AutoOptimiseModel& m) {
         m.selectedEntry = entry;
         m.varySpacing = spacing;
         m.go(ui);
@@ -54,7 +55,7 @@ DesignRecord calculated(const DesignRecord& design) {
     return t.session.design;
 }
 
-TEST(AutoForm, OpensWithTheGoalsCaptionAndEveryElementOnce) {
+TEST(AutoOptimiseModel, OpensWithTheGoalsCaptionAndEveryElementOnce) {
     struct Case {
         OptimiseGoal goal;
         const char* caption;
@@ -66,7 +67,7 @@ TEST(AutoForm, OpensWithTheGoalsCaptionAndEveryElementOnce) {
         {OptimiseGoal::Pattern, "Pattern Optimisation", true},
     };
     for (const Case& c : cases) {
-        AutoFormModel model(testing::yagiDesign(24), c.goal);
+        AutoOptimiseModel model(testing::yagiDesign(24), c.goal);
         EXPECT_EQ(model.caption(), c.caption);
         EXPECT_EQ(model.patternFramesShown(), c.patternFrames);
         const auto& entries = model.elementEntries();
@@ -85,12 +86,13 @@ TEST(AutoForm, OpensWithTheGoalsCaptionAndEveryElementOnce) {
         EXPECT_EQ(model.tag(), "");
     }
     // Two elements have no director: the driven element is chosen.
-    EXPECT_EQ(AutoFormModel(testing::twoElementCheck(), OptimiseGoal::Gain).request().element, 2);
+    EXPECT_EQ(AutoOptimiseModel(testing::twoElementCheck(), OptimiseGoal::Gain).request().element,
+              2);
 }
 
-TEST(AutoForm, ReflectorSpacingIsRefusedAndTheDialogStays) {
+TEST(AutoOptimiseModel, ReflectorSpacingIsRefusedAndTheDialogStays) {
     TestSession t;
-    AutoFormModel model(threeElementCheck(), OptimiseGoal::Pattern);
+    AutoOptimiseModel model(threeElementCheck(), OptimiseGoal::Pattern);
     model.selectedEntry = 0;
     model.varySpacing = true;
     EXPECT_FALSE(model.go(t.ui));
@@ -111,13 +113,13 @@ TEST(AutoForm, ReflectorSpacingIsRefusedAndTheDialogStays) {
 }
 
 TEST(SingleGoal, CancelOrTooFewElementsChangeNothing) {
-    using Command = void (*)(Session&, AutoFormDialog&);
+    using Command = void (*)(Session&, AutoOptimiseDialog&);
     for (Command command : {&optimiseGain, &optimiseFrontToBack, &optimisePattern}) {
         for (bool closedWithoutCancel : {false, true}) {
             TestSession t;
             t.session.design = calculated(threeElementCheck());
             const DesignRecord before = t.session.design;
-            ScriptedAutoForm dialog([&](AutoFormModel& m) {
+            ScriptedAutoOptimise dialog([&](AutoOptimiseModel& m) {
                 m.selectedEntry = 1;
                 if (!closedWithoutCancel) m.cancel();
             });
@@ -133,7 +135,7 @@ TEST(SingleGoal, CancelOrTooFewElementsChangeNothing) {
         TestSession one;
         one.session.design = threeElementCheck();
         one.session.design.elementCount = 1;
-        ScriptedAutoForm dialog([](AutoFormModel&) {});
+        ScriptedAutoOptimise dialog([](AutoOptimiseModel&) {});
         command(one.session, dialog);
         EXPECT_EQ(dialog.shown, 0);
         EXPECT_EQ(one.ui.messageTexts(), std::vector<std::string>{"Insufficient Data"});
@@ -142,7 +144,7 @@ TEST(SingleGoal, CancelOrTooFewElementsChangeNothing) {
 
 TEST(SingleGoal, GainAndFrontToBackImproveAThreeElementDesign) {
     struct Case {
-        void (*command)(Session&, AutoFormDialog&);
+        void (*command)(Session&, AutoOptimiseDialog&);
         float DesignRecord::*figure;
         bool spacing;
     };
@@ -155,7 +157,7 @@ TEST(SingleGoal, GainAndFrontToBackImproveAThreeElementDesign) {
         TestSession t;
         t.session.design = threeElementCheck();
         const float initial = calculated(t.session.design).*c.figure;
-        ScriptedAutoForm dialog(goWith(2, c.spacing, t.ui));
+        ScriptedAutoOptimise dialog(goWith(2, c.spacing, t.ui));
         c.command(t.session, dialog);
 
         const DesignRecord& d = t.session.design;
@@ -195,7 +197,7 @@ TEST(SingleGoal, PatternRaisesTheStrongestSidelobeFigureAndKeepsThePattern) {
         TestSession t;
         t.session.design = c.design;
         t.session.options.patternPlanes = 2;
-        ScriptedAutoForm dialog(goWith(c.entry, false, t.ui));
+        ScriptedAutoOptimise dialog(goWith(c.entry, false, t.ui));
         optimisePattern(t.session, dialog);
 
         // The pattern arrays hold the final design's pattern, and its basic results are shown.
@@ -252,7 +254,7 @@ TEST(SingleGoal, ARefusedStartChangesNothing) {
     t.session.design = threeElementCheck();
     t.session.design.elementSpacing[3] = 0.203f;  // 3 mm from element 2: 5 mm elements touch
     const DesignRecord before = t.session.design;
-    ScriptedAutoForm dialog(goWith(2, false, t.ui));
+    ScriptedAutoOptimise dialog(goWith(2, false, t.ui));
     optimiseGain(t.session, dialog);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{*designInputFault(before)});
     EXPECT_EQ(t.session.design.elementLength, before.elementLength);

@@ -29,12 +29,12 @@
 #include "support/modal_windows.h"
 #include "support/sample_designs.h"
 #include "support/temp_dir.h"
-#include "ui/auto_form.h"
+#include "ui/auto_optimise_window.h"
 #include "ui/element_dialog.h"
+#include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
-#include "ui/owa_form.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 #include "ui/table_window.h"
@@ -57,7 +57,7 @@ struct Program {
     testing::TempDir dir;
     QtUserInterface ui;
     Session session{ui};
-    Quelmar5 window{session, ui};
+    MainWindow window{session, ui};
 
     explicit Program(std::optional<std::string> designPath = std::nullopt) {
         startUp(session, dir.path(), designPath);
@@ -337,7 +337,7 @@ class MainWindowTest : public QObject {
 
         QString heading;
         QString spacing;
-        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+        whenModal<ElementWindow>([&](ElementWindow* dialog) {
             heading = dialog->findChild<QLabel*>("ElemNumber")->text();
             spacing = dialog->findChild<QLineEdit*>("Spacetext")->text();
             dialog->findChild<QPushButton*>("Command2")->click();
@@ -350,8 +350,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.session.design.lastModelName, std::string("NONE"));
         QVERIFY(!p.find<QAction>("undomenu")->isEnabled());
 
-        whenModal<ElementBrowser>(
-            [&](ElementBrowser* dialog) { dialog->findChild<QPushButton*>("Command1")->click(); });
+        whenModal<ElementWindow>(
+            [&](ElementWindow* dialog) { dialog->findChild<QPushButton*>("Command1")->click(); });
         QTest::mouseDClick(p.row(2), Qt::LeftButton);
         QVERIFY(p.session.designDirty);                                    // OK marks it
         QCOMPARE(p.session.design.lastModelName, std::string("Classic"));  // recalculated
@@ -363,7 +363,7 @@ class MainWindowTest : public QObject {
 
         p.showDesign(testing::yagiDesign(5));
         giveFocus(p.row(3));
-        whenModal<ElementBrowser>([&](ElementBrowser* dialog) { dialog->reject(); });
+        whenModal<ElementWindow>([&](ElementWindow* dialog) { dialog->reject(); });
         QTest::keyClick(p.row(3), Qt::Key_Return);
         QVERIFY(!p.session.designDirty);
         QCOMPARE(p.session.design.lastModelName, std::string("NONE"));
@@ -497,7 +497,7 @@ class MainWindowTest : public QObject {
         dir.write("quelmar.win", "QUELMAR WINDOW PLACES\r\nMain 7 5 100 100\r\n");
         QtUserInterface ui;
         Session session{ui};
-        Quelmar5 window{session, ui};
+        MainWindow window{session, ui};
         startUp(session, dir.path(), std::nullopt);
         window.show();
         QCOMPARE(window.pos(), QPoint(7, 5));
@@ -510,7 +510,7 @@ class MainWindowTest : public QObject {
         dir.write("quelmar.win", "QUELMAR WINDOW PLACES\r\nMain 700 -80 100 100\r\n");
         QtUserInterface otherUi;
         Session other{otherUi};
-        Quelmar5 again{other, otherUi};
+        MainWindow again{other, otherUi};
         startUp(other, dir.path(), std::nullopt);
         again.show();
         const QRect area = again.screen()->availableGeometry();
@@ -561,7 +561,7 @@ class MainWindowTest : public QObject {
         bool spacingRefocused = false;
         QString lengthMessage;
         bool staysOpen = false;
-        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+        whenModal<ElementWindow>([&](ElementWindow* dialog) {
             auto* space = dialog->findChild<QLineEdit*>("Spacetext");
             auto* length = dialog->findChild<QLineEdit*>("LengthText");
             giveFocus(space);
@@ -587,7 +587,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.session.design.elementLength[3], 0.95f);
 
         // OK with good values stores them.
-        whenModal<ElementBrowser>([&](ElementBrowser* dialog) {
+        whenModal<ElementWindow>([&](ElementWindow* dialog) {
             dialog->findChild<QLineEdit*>("LengthText")->setText(" .97");
             dialog->findChild<QPushButton*>("Command1")->click();
         });
@@ -604,7 +604,7 @@ class MainWindowTest : public QObject {
         QString caption;
         QStringList entries;
         bool framesShown = false;
-        whenModal<AutoForm>([&](AutoForm* form) {
+        whenModal<AutoOptimiseWindow>([&](AutoOptimiseWindow* form) {
             caption = form->windowTitle();
             auto* list = form->findChild<QComboBox*>("ElSelComb");
             for (int i = 0; i < list->count(); ++i)
@@ -632,7 +632,7 @@ class MainWindowTest : public QObject {
         p.showDesign(testing::threeElementCheck());
         QString refusal;
         bool stayed = false;
-        whenModal<AutoForm>([&](AutoForm* form) {
+        whenModal<AutoOptimiseWindow>([&](AutoOptimiseWindow* form) {
             framesShown = !form->findChild<QGroupBox*>("Frame2")->isHidden();
             form->findChild<QComboBox*>("ElSelComb")->setCurrentIndex(0);
             form->findChild<QRadioButton*>("SpacLenOpt(1)")->click();
@@ -663,7 +663,7 @@ class MainWindowTest : public QObject {
         p.session.options.necSegments = 20;
         QString shown;
         bool generalPage = false;
-        whenModal<OptionsForm>([&](OptionsForm* form) {
+        whenModal<OptionsDialog>([&](OptionsDialog* form) {
             shown = form->findChild<QComboBox*>("NumSegCombo")->currentText();
             generalPage = form->findChild<QRadioButton*>("Option1(0)")->isChecked() &&
                           form->findChild<QWidget*>("Frame2(0)")->isVisible();
@@ -675,7 +675,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.session.options.necSegments, int16_t{20});  // Cancel keeps 20
 
         bool aboutPage = false;
-        whenModal<OptionsForm>([&](OptionsForm* form) {
+        whenModal<OptionsDialog>([&](OptionsDialog* form) {
             aboutPage = form->findChild<QRadioButton*>("Option1(3)")->isChecked() &&
                         form->findChild<QWidget*>("Frame2(3)")->isVisible();
             form->findChild<QPushButton*>("Command1")->click();
@@ -691,7 +691,7 @@ class MainWindowTest : public QObject {
         QVERIFY(missing.contains("QM50HLP.txt is missing or cannot be read."));
         p.dir.write("QM50HLP.txt", "First line\r\nSecond line");
         QString helpText;
-        whenModal<HelpForm>([&](HelpForm* form) {
+        whenModal<HelpDialog>([&](HelpDialog* form) {
             helpText = form->findChild<QPlainTextEdit*>("helpText1")->toPlainText();
             form->findChild<QPushButton*>("Command1")->click();
         });
@@ -705,7 +705,7 @@ class MainWindowTest : public QObject {
         p.dir.write("quelmar.gen", "WORLDSIZE = 20\r\nBREEDSIZE = 5\r\n");
         QStringList opened;
         QStringList finished;
-        whenModal<OWAForm>([&](OWAForm* form) {
+        whenModal<GeneticWindow>([&](GeneticWindow* form) {
             auto text = [form](const char* name) {
                 return form->findChild<QLineEdit*>(name)->text();
             };
@@ -761,7 +761,7 @@ class MainWindowTest : public QObject {
     void engineWaitBlocksCommands() {
         Program p;
         p.ui.showEngineWait(true);
-        auto* wait = p.window.findChild<WaitTerm*>("WaitTerm");
+        auto* wait = p.window.findChild<EngineWaitWindow*>("WaitTerm");
         QVERIFY(wait && wait->isVisible());
         QCOMPARE(wait->windowTitle(), QString("Quelmar V5.2"));
         QVERIFY(wait->findChild<QLabel*>()->text() == "Working Please Wait.......");

@@ -45,7 +45,7 @@ struct Program {
     testing::TempDir dir;
     QtUserInterface ui;
     Session session{ui};
-    Quelmar5 window{session, ui};
+    MainWindow window{session, ui};
 
     explicit Program(float drivenLength) {
         startUp(session, dir.path(), std::nullopt);
@@ -79,7 +79,7 @@ class MatcherWindowTest : public QObject {
             bool adjustShown = true;
             QSize copied;
         } seen;
-        whenModal<Matchme>([&seen](Matchme* window) {
+        whenModal<MatcherWindow>([&seen](MatcherWindow* window) {
             seen.caption = window->windowTitle();
             for (QWidget* w : window->findChildren<QWidget*>()) {
                 if ((w->objectName().startsWith("Text1") || w->objectName() == "Check1") &&
@@ -137,7 +137,7 @@ class MatcherWindowTest : public QObject {
             bool focusInField = true;
         } seen;
         Program* p = &program;
-        whenModal<Matchme>([&seen, p](Matchme* window) {
+        whenModal<MatcherWindow>([&seen, p](MatcherWindow* window) {
             // Enter in a field calculates; one click on the adjust button then retunes.
             auto* spacing = window->findChild<QLineEdit*>("Text1(2)");
             QApplication::setActiveWindow(window);

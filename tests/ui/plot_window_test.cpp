@@ -99,7 +99,7 @@ class PlotWindowTest : public QObject {
             QString forwardReadout;
             bool openAfterEscape = false;
         } seen;
-        whenModal<Plot>([&](Plot* plot) {
+        whenModal<PlotWindow>([&](PlotWindow* plot) {
             seen.caption = plot->windowTitle();
             for (QAction* menu : plot->findChild<QMenuBar*>()->actions()) {
                 QStringList entries;
@@ -197,7 +197,7 @@ class PlotWindowTest : public QObject {
         session.appDir = dir.path();
         session.design = testing::threeElementCheck();
         QRect first;
-        whenModal<Plot>([&first](Plot* plot) {
+        whenModal<PlotWindow>([&first](PlotWindow* plot) {
             first = QRect(plot->pos(), plot->size());
             plot->resize(700, 480);
             plot->move(40, 30);
@@ -212,7 +212,7 @@ class PlotWindowTest : public QObject {
                 std::string::npos);
 
         QRect again;
-        whenModal<Plot>([&again](Plot* plot) {
+        whenModal<PlotWindow>([&again](PlotWindow* plot) {
             again = QRect(plot->pos(), plot->size());
             plot->findChild<QAction*>("plotexit")->trigger();
         });
@@ -221,7 +221,7 @@ class PlotWindowTest : public QObject {
 
         // A place off this screen (another screen, now gone) comes back onto it.
         session.windowPlaces.plot = ScreenRect{5000, -400, 700, 480};
-        whenModal<Plot>([&again](Plot* plot) {
+        whenModal<PlotWindow>([&again](PlotWindow* plot) {
             again = QRect(plot->pos(), plot->size());
             plot->findChild<QAction*>("plotexit")->trigger();
         });
@@ -254,7 +254,7 @@ class PlotWindowTest : public QObject {
             QString sweepCaption;
             int sweepVswrPixels = -1;
         } seen;
-        whenModal<Plot>([&](Plot* plot) {
+        whenModal<PlotWindow>([&](PlotWindow* plot) {
             auto* view = plot->findChild<QMenu*>("plotviewmenu");
             for (QAction* action : view->actions())
                 seen.viewMenu += action->objectName() + "=" + action->text() +

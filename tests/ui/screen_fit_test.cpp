@@ -60,7 +60,7 @@ class ScreenFitTest : public QObject {
         testing::TempDir dir;
         QtUserInterface ui;
         Session session{ui};
-        Quelmar5 window{session, ui};
+        MainWindow window{session, ui};
         startUp(session, dir.path(), std::nullopt);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -84,7 +84,7 @@ class ScreenFitTest : public QObject {
         dir.write("QM50HLP.txt", std::string(200, 'x') + "\r\n");
         QtUserInterface ui;
         Session session{ui};
-        Quelmar5 window{session, ui};
+        MainWindow window{session, ui};
         startUp(session, dir.path(), std::nullopt);
         session.design = testing::yagiDesign(13);
         window.show();

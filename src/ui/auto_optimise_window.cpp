@@ -1,4 +1,4 @@
-#include "ui/auto_form.h"
+#include "ui/auto_optimise_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,27 +33,27 @@ QGroupBox* twoButtonFrame(QWidget* parent, const char* frameName, const char* ca
 
 }  // namespace
 
-AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
+AutoOptimiseWindow::AutoOptimiseWindow(UserInterface& ui, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(ui) {
     setObjectName("AutoForm");
     const Twips twips(this);
 
     auto* label1 = new QLabel("Element to Vary", this);
     label1->setObjectName("Label1");
-    elSelComb_ = new QComboBox(this);
-    elSelComb_->setObjectName("ElSelComb");
-    elSelComb_->setFont(monospacedFont(8.25));
+    elementList_ = new QComboBox(this);
+    elementList_->setObjectName("ElSelComb");
+    elementList_->setFont(monospacedFont(8.25));
     auto* choice = new QHBoxLayout;
     choice->addWidget(label1);
-    choice->addWidget(elSelComb_);
+    choice->addWidget(elementList_);
     choice->addStretch();
 
     QGroupBox* frame1 =
-        twoButtonFrame(this, "Frame1", "Vary", "SpacLenOpt", "Length", "Spacing", spacLenOpt_);
-    frame2_ = twoButtonFrame(this, "Frame2", "Optimise (Minimise)", "MaxSideOpt",
-                             "Largest Sidelobe", "Average Sidelobe", maxSideOpt_);
-    frame3_ =
-        twoButtonFrame(this, "Frame3", "Pattern Plane", "EHOpt", "E Plane", "H Plane", ehOpt_);
+        twoButtonFrame(this, "Frame1", "Vary", "SpacLenOpt", "Length", "Spacing", varyButtons_);
+    sidelobeFrame_ = twoButtonFrame(this, "Frame2", "Optimise (Minimise)", "MaxSideOpt",
+                                    "Largest Sidelobe", "Average Sidelobe", sidelobeButtons_);
+    planeFrame_ = twoButtonFrame(this, "Frame3", "Pattern Plane", "EHOpt", "E Plane", "H Plane",
+                                 planeButtons_);
 
     auto* goBut = new QPushButton("Go", this);
     goBut->setObjectName("GoBut");
@@ -63,8 +63,8 @@ AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
     cancelBut->setAutoDefault(false);
     for (QPushButton* button : {goBut, cancelBut})
         button->setMinimumWidth(twips(1215));
-    connect(goBut, &QPushButton::clicked, this, &AutoForm::go);
-    connect(cancelBut, &QPushButton::clicked, this, &AutoForm::reject);
+    connect(goBut, &QPushButton::clicked, this, &AutoOptimiseWindow::go);
+    connect(cancelBut, &QPushButton::clicked, this, &AutoOptimiseWindow::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(goBut);
@@ -77,47 +77,47 @@ AutoForm::AutoForm(UserInterface& ui, QWidget* owner)
     layout->setVerticalSpacing(twips(120));
     layout->addLayout(choice, 0, 0, 1, 3);
     layout->addWidget(frame1, 1, 0);
-    layout->addWidget(frame2_, 1, 1);
-    layout->addWidget(frame3_, 1, 2);
+    layout->addWidget(sidelobeFrame_, 1, 1);
+    layout->addWidget(planeFrame_, 1, 2);
     layout->addLayout(buttons, 2, 0, 1, 3);
 
-    connect(elSelComb_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(elementList_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (model_ && index >= 0) model_->selectedEntry = index;
     });
-    connect(spacLenOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(varyButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->varySpacing = on;
     });
-    connect(maxSideOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(sidelobeButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->averageSidelobe = on;
     });
-    connect(ehOpt_[1], &QRadioButton::toggled, this, [this](bool on) {
+    connect(planeButtons_[1], &QRadioButton::toggled, this, [this](bool on) {
         if (model_) model_->hPlane = on;
     });
 }
 
-void AutoForm::runModal(AutoFormModel& model) {
+void AutoOptimiseWindow::runModal(AutoOptimiseModel& model) {
     model_ = nullptr;  // the controls take the model's choices without writing them back
     setWindowTitle(toQt(model.caption()));
-    elSelComb_->clear();
+    elementList_->clear();
     for (const std::string& entry : model.elementEntries())
-        elSelComb_->addItem(toQt(entry));
-    elSelComb_->setCurrentIndex(model.selectedEntry);
-    spacLenOpt_[model.varySpacing ? 1 : 0]->setChecked(true);
-    maxSideOpt_[model.averageSidelobe ? 1 : 0]->setChecked(true);
-    ehOpt_[model.hPlane ? 1 : 0]->setChecked(true);
-    frame2_->setVisible(model.patternFramesShown());
-    frame3_->setVisible(model.patternFramesShown());
+        elementList_->addItem(toQt(entry));
+    elementList_->setCurrentIndex(model.selectedEntry);
+    varyButtons_[model.varySpacing ? 1 : 0]->setChecked(true);
+    sidelobeButtons_[model.averageSidelobe ? 1 : 0]->setChecked(true);
+    planeButtons_[model.hPlane ? 1 : 0]->setChecked(true);
+    sidelobeFrame_->setVisible(model.patternFramesShown());
+    planeFrame_->setVisible(model.patternFramesShown());
     model_ = &model;
-    elSelComb_->setFocus();
+    elementList_->setFocus();
     exec();
     model_ = nullptr;
 }
 
-void AutoForm::go() {
+void AutoOptimiseWindow::go() {
     if (model_ && model_->go(ui_)) accept();
 }
 
-void AutoForm::reject() {
+void AutoOptimiseWindow::reject() {
     if (model_) model_->cancel();
     QDialog::reject();
 }

@@ -1,4 +1,4 @@
-// AutoForm, the dialog of the Gain, Front to Back and Pattern optimisers: which element, its
+// The dialog of the Gain, Front to Back and Pattern optimisers: which element, its
 // length or its spacing, and for Pattern the plane and the sidelobe figure. The model holds the
 // dialog's choices; the window only shows and sets them.
 #pragma once
@@ -14,12 +14,12 @@ struct Session;
 struct DesignRecord;
 class UserInterface;
 
-class AutoFormModel {
+class AutoOptimiseModel {
   public:
     // A fresh dialog for the goal (Gain, FrontToBack or Pattern): one list entry per element,
     // "Length", "E Plane" and "Largest Sidelobe" chosen, and the first director selected (the
     // driven element in a two-element design).
-    AutoFormModel(const DesignRecord& design, OptimiseGoal goal);
+    AutoOptimiseModel(const DesignRecord& design, OptimiseGoal goal);
 
     const std::string& caption() const { return caption_; }
     // ElSelComb: "Ref.", "Drv.", "1D", "2D", ..., each padded to 8 characters.
@@ -51,17 +51,17 @@ class AutoFormModel {
 };
 
 // The dialog as the commands see it: shown modally over the model, returning when it closed.
-class AutoFormDialog {
+class AutoOptimiseDialog {
   public:
-    virtual ~AutoFormDialog() = default;
-    virtual void runModal(AutoFormModel& model) = 0;
+    virtual ~AutoOptimiseDialog() = default;
+    virtual void runModal(AutoOptimiseModel& model) = 0;
 };
 
 // Calculate > Auto Optimise > Gain, Front to Back and Pattern: "Insufficient Data" for fewer
 // than two elements; otherwise the dialog, and after Go the search with the wait cursor on,
 // then " Initial value was ... now ..." (under "Quelmar Version 5.2"). Cancel changes nothing.
-void optimiseGain(Session& session, AutoFormDialog& dialog);
-void optimiseFrontToBack(Session& session, AutoFormDialog& dialog);
-void optimisePattern(Session& session, AutoFormDialog& dialog);
+void optimiseGain(Session& session, AutoOptimiseDialog& dialog);
+void optimiseFrontToBack(Session& session, AutoOptimiseDialog& dialog);
+void optimisePattern(Session& session, AutoOptimiseDialog& dialog);
 
 }  // namespace quelmar

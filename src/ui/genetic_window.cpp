@@ -1,4 +1,4 @@
-#include "ui/owa_form.h"
+#include "ui/genetic_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 
 namespace quelmar::ui {
 
-OWAForm::OWAForm(Session& session, QWidget* owner)
+GeneticWindow::GeneticWindow(Session& session, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       session_(session) {
@@ -28,7 +28,7 @@ OWAForm::OWAForm(Session& session, QWidget* owner)
         l->setGeometry(geometry);
         return l;
     };
-    auto field = [&](const char* name, QRect geometry, std::string GeneticWindow::*text) {
+    auto field = [&](const char* name, QRect geometry, std::string GeneticWindowModel::*text) {
         auto* f = new QLineEdit(this);
         f->setObjectName(name);
         f->setGeometry(geometry);
@@ -45,66 +45,71 @@ OWAForm::OWAForm(Session& session, QWidget* owner)
     };
 
     label("Label1", "Number of Generations", twips.rect(120, 240, 2175, 285));
-    genText_ = field("GenText", twips.rect(2400, 240, 975, 285), &GeneticWindow::genText);
+    generationsField_ =
+        field("GenText", twips.rect(2400, 240, 975, 285), &GeneticWindowModel::genText);
     label("Label2(0)", "Frequency From (MHz)", twips.rect(120, 720, 2175, 285));
-    freqFrom_ = field("FreqFrom", twips.rect(2400, 720, 975, 285), &GeneticWindow::freqFrom);
+    lowFrequencyField_ =
+        field("FreqFrom", twips.rect(2400, 720, 975, 285), &GeneticWindowModel::freqFrom);
     label("Label2(1)", "Frequency To  (MHz)", twips.rect(120, 1200, 2175, 285));
-    freqTo_ = field("FreqTo", twips.rect(2400, 1200, 975, 285), &GeneticWindow::freqTo);
+    highFrequencyField_ =
+        field("FreqTo", twips.rect(2400, 1200, 975, 285), &GeneticWindowModel::freqTo);
 
-    command1_ = button("Command1", kBeginCaption, twips.rect(3600, 180, 1215, 405));
-    command1_->setDefault(true);
-    topten_ = button("topten", "Save top 10", twips.rect(4920, 180, 1215, 405));
-    abortit_ = new QCheckBox("Abort", this);
-    abortit_->setObjectName("Abortit");
-    abortit_->setGeometry(twips.rect(3600, 720, 1215, 285));
-    command2_ = button("command2", "Close", twips.rect(4920, 660, 1215, 405));
+    beginButton_ = button("Command1", kBeginCaption, twips.rect(3600, 180, 1215, 405));
+    beginButton_->setDefault(true);
+    saveTopTenButton_ = button("topten", "Save top 10", twips.rect(4920, 180, 1215, 405));
+    abortBox_ = new QCheckBox("Abort", this);
+    abortBox_->setObjectName("Abortit");
+    abortBox_->setGeometry(twips.rect(3600, 720, 1215, 285));
+    closeButton_ = button("command2", "Close", twips.rect(4920, 660, 1215, 405));
 
-    result1_ = label("Result1", "", twips.rect(120, 1680, 6015, 285));
-    result2_ = label("Result2", "", twips.rect(120, 1980, 6015, 285));
-    timetogo_ = label("Timetogo", "", twips.rect(120, 2280, 6015, 285));
+    result1Label_ = label("Result1", "", twips.rect(120, 1680, 6015, 285));
+    result2Label_ = label("Result2", "", twips.rect(120, 1980, 6015, 285));
+    timeToGoLabel_ = label("Timetogo", "", twips.rect(120, 2280, 6015, 285));
     progress_ = new QProgressBar(this);
     progress_->setObjectName("Progress");
     progress_->setGeometry(twips.rect(120, 2700, 6015, 300));
-    refused_ = label("Refused", "", twips.rect(120, 3120, 6015, 285));
+    refusedLabel_ = label("Refused", "", twips.rect(120, 3120, 6015, 285));
 
-    connect(command1_, &QPushButton::clicked, this, &OWAForm::begin);
-    connect(topten_, &QPushButton::clicked, this, [this] { saveTopTen(session_); });
-    connect(abortit_, &QCheckBox::toggled, this, [this](bool on) { model_.abortTicked = on; });
-    connect(command2_, &QPushButton::clicked, this, &OWAForm::reject);
+    connect(beginButton_, &QPushButton::clicked, this, &GeneticWindow::begin);
+    connect(saveTopTenButton_, &QPushButton::clicked, this, [this] { saveTopTen(session_); });
+    connect(abortBox_, &QCheckBox::toggled, this, [this](bool on) { model_.abortTicked = on; });
+    connect(closeButton_, &QPushButton::clicked, this, &GeneticWindow::reject);
 
     loadGeneticWindow(session_, model_);
     showModel();
 }
 
-void OWAForm::showModel() {
+void GeneticWindow::showModel() {
     const bool idle = !model_.running;
     const std::pair<QLineEdit*, const std::string*> fields[] = {
-        {genText_, &model_.genText}, {freqFrom_, &model_.freqFrom}, {freqTo_, &model_.freqTo}};
+        {generationsField_, &model_.genText},
+        {lowFrequencyField_, &model_.freqFrom},
+        {highFrequencyField_, &model_.freqTo}};
     for (const auto& [edit, text] : fields) {
         if (edit->text() != toQt(*text)) edit->setText(toQt(*text));
         edit->setReadOnly(!idle);
     }
-    command1_->setText(toQt(model_.command1Caption));
-    command1_->setEnabled(idle);
-    topten_->setEnabled(model_.toptenEnabled && idle);
-    abortit_->setEnabled(model_.abortEnabled);
+    beginButton_->setText(toQt(model_.command1Caption));
+    beginButton_->setEnabled(idle);
+    saveTopTenButton_->setEnabled(model_.toptenEnabled && idle);
+    abortBox_->setEnabled(model_.abortEnabled);
     {
-        const QSignalBlocker quiet(abortit_);
-        abortit_->setChecked(model_.abortTicked);
+        const QSignalBlocker quiet(abortBox_);
+        abortBox_->setChecked(model_.abortTicked);
     }
-    result1_->setText(toQt(model_.result1));
-    result2_->setText(toQt(model_.result2));
-    timetogo_->setText(toQt(model_.timetogo));
+    result1Label_->setText(toQt(model_.result1));
+    result2Label_->setText(toQt(model_.result2));
+    timeToGoLabel_->setText(toQt(model_.timeToGo));
     progress_->setRange(0, std::max(1, model_.generationsAsked));
     progress_->setValue(model_.generationsDone);
     // No count before the first run.
     progress_->setTextVisible(model_.running || !model_.result1.empty());
     progress_->setFormat(
         QString("%1 of %2 generations").arg(model_.generationsDone).arg(model_.generationsAsked));
-    refused_->setText(toQt(model_.refusedText));
+    refusedLabel_->setText(toQt(model_.refusedText));
 }
 
-void OWAForm::begin() {
+void GeneticWindow::begin() {
     runGeneticOptimiser(session_, model_, [this] {
         showModel();
         repaint();
@@ -113,13 +118,13 @@ void OWAForm::begin() {
     if (model_.closeRequested) closeWindow();
 }
 
-void OWAForm::closeWindow() {
+void GeneticWindow::closeWindow() {
     closeGeneticWindow(model_);
     showModel();
     QDialog::reject();
 }
 
-void OWAForm::reject() {
+void GeneticWindow::reject() {
     if (model_.running) {
         model_.closeRequested = true;  // the run stops, then the window closes
         return;
@@ -127,7 +132,7 @@ void OWAForm::reject() {
     closeWindow();
 }
 
-void OWAForm::closeEvent(QCloseEvent* event) {
+void GeneticWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     reject();
 }

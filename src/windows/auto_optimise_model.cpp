@@ -1,4 +1,4 @@
-#include "windows/auto_form_model.h"
+#include "windows/auto_optimise_model.h"
 
 #include "commands/design_commands.h"
 #include "design/display_texts.h"
@@ -32,12 +32,12 @@ class BusyCursor {
     UserInterface& ui_;
 };
 
-void runAutoCommand(Session& session, AutoFormDialog& dialog, OptimiseGoal goal) {
+void runAutoCommand(Session& session, AutoOptimiseDialog& dialog, OptimiseGoal goal) {
     if (session.design.elementCount <= 1) {
         session.ui.message(kInsufficientData);
         return;
     }
-    AutoFormModel model(session.design, goal);
+    AutoOptimiseModel model(session.design, goal);
     dialog.runModal(model);
     if (model.tag() != "GO") return;
     const OptimiseRequest request = model.request();
@@ -50,7 +50,7 @@ void runAutoCommand(Session& session, AutoFormDialog& dialog, OptimiseGoal goal)
 
 }  // namespace
 
-AutoFormModel::AutoFormModel(const DesignRecord& design, OptimiseGoal goal)
+AutoOptimiseModel::AutoOptimiseModel(const DesignRecord& design, OptimiseGoal goal)
     : goal_(goal), caption_(captionOf(goal)) {
     for (int i = 1; i <= design.elementCount; ++i)
         entries_.push_back(padRight(elementName(i), 8));
@@ -58,7 +58,7 @@ AutoFormModel::AutoFormModel(const DesignRecord& design, OptimiseGoal goal)
     if (!entries_.empty()) selectedEntry = entries_.size() >= 3 ? 2 : int(entries_.size()) - 1;
 }
 
-bool AutoFormModel::go(UserInterface& ui) {
+bool AutoOptimiseModel::go(UserInterface& ui) {
     if (varySpacing && selectedEntry == 0) {
         ui.message(kReflectorSpacingFixed);
         return false;
@@ -67,7 +67,7 @@ bool AutoFormModel::go(UserInterface& ui) {
     return true;
 }
 
-OptimiseRequest AutoFormModel::request() const {
+OptimiseRequest AutoOptimiseModel::request() const {
     OptimiseRequest r;
     r.goal = goal_;
     r.element = selectedEntry + 1;
@@ -77,15 +77,15 @@ OptimiseRequest AutoFormModel::request() const {
     return r;
 }
 
-void optimiseGain(Session& session, AutoFormDialog& dialog) {
+void optimiseGain(Session& session, AutoOptimiseDialog& dialog) {
     runAutoCommand(session, dialog, OptimiseGoal::Gain);
 }
 
-void optimiseFrontToBack(Session& session, AutoFormDialog& dialog) {
+void optimiseFrontToBack(Session& session, AutoOptimiseDialog& dialog) {
     runAutoCommand(session, dialog, OptimiseGoal::FrontToBack);
 }
 
-void optimisePattern(Session& session, AutoFormDialog& dialog) {
+void optimisePattern(Session& session, AutoOptimiseDialog& dialog) {
     runAutoCommand(session, dialog, OptimiseGoal::Pattern);
 }
 
