@@ -131,6 +131,20 @@ void findTakeoff(ElevationPattern& pattern, bool freeSpace) {
     }
     pattern.takeoffDegrees = elevationOf(best);
     pattern.takeoffGainDbi = gain[static_cast<size_t>(best)];
+    if (best > 0 && best + 1 < kElevationDirections) {
+        // The top of the lobe between the directions: the vertex of the parabola through the
+        // strongest direction and its neighbours (in dB), which a flat lobe needs to be placed
+        // closer than the step.
+        const double before = gain[static_cast<size_t>(best - 1)];
+        const double at = pattern.takeoffGainDbi;
+        const double after = gain[static_cast<size_t>(best + 1)];
+        const double curvature = before - 2 * at + after;
+        if (curvature < 0 && before > kNoPowerDbi && after > kNoPowerDbi) {
+            const double offset = (before - after) / (2 * curvature);  // steps, within +-0.5
+            pattern.takeoffDegrees += offset * kElevationStep;
+            pattern.takeoffGainDbi -= (before - after) * offset / 4;
+        }
+    }
     pattern.beamwidthDegrees.reset();
     const double edge = pattern.takeoffGainDbi - kThreeDb;
     // The first direction at or below the edge on each side, the crossing taken linearly in dB
@@ -216,8 +230,8 @@ NecElevationRun necElevation(const DesignRecord& design, const ProgramOptions& o
         return run;
     }
     ElevationPattern pattern;
-    pattern.gainDbi.assign(output.records.front().gainsDbi.begin(),
-                           output.records.front().gainsDbi.end());
+    for (float gain : output.records.front().gainsDbi)
+        pattern.gainDbi.push_back(engineGainDbi(gain));
     findTakeoff(pattern, ground.kind == GroundKind::FreeSpace);
     run.pattern = std::move(pattern);
     return run;

@@ -87,7 +87,9 @@ inline constexpr int kElevationShown = 361;  // 0 to 90 degrees
 
 struct ElevationPattern {
     std::vector<double> gainDbi;  // kElevationDirections gains
-    double takeoffDegrees = 0;    // the strongest direction from 0 to 90 degrees
+    // The strongest direction from 0 to 90 degrees and its gain, placed between the cut's
+    // directions by the parabola through the strongest and its neighbours.
+    double takeoffDegrees = 0;
     double takeoffGainDbi = 0;
     // The 3 dB width of that lobe (its edges found between the cut's directions; in free space
     // the lobe on the horizon is as wide below it as above); nothing when it never falls 3 dB.

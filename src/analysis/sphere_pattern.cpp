@@ -210,7 +210,7 @@ NecSphereRun necSpherePattern(const DesignRecord& design, const ProgramOptions& 
     for (int p = 0; p < pattern.phiCount; ++p) {
         for (int t = 0; t < pattern.thetaCount; ++t) {
             pattern.gainDbi[static_cast<size_t>(t * pattern.phiCount + p)] =
-                record.gainsDbi[static_cast<size_t>(p * pattern.thetaCount + t)];
+                engineGainDbi(record.gainsDbi[static_cast<size_t>(p * pattern.thetaCount + t)]);
         }
     }
     pattern.averageGain = *record.averageGain;

@@ -24,6 +24,12 @@ namespace quelmar {
 // The gain the models give a direction that receives no power.
 inline constexpr double kNoPowerDbi = -999.99;
 
+// A gain the engine wrote (single precision) in dBi: its -999.99 for no power becomes kNoPowerDbi
+// itself, so that the floor is known as such once the gain is a double.
+inline double engineGainDbi(float gain) {
+    return gain <= static_cast<float>(kNoPowerDbi) ? kNoPowerDbi : gain;
+}
+
 struct SpherePattern {
     double stepDegrees = 0;
     int thetaCount = 0;           // theta = 0, step, ..., 180

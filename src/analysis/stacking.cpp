@@ -277,9 +277,11 @@ NecStackRun necStack(const DesignRecord& design, const ProgramOptions& options,
     for (const auto& source : record.moreSources)
         stack.bayImpedances.emplace_back(source.real, source.imag);
     if (withCuts) {
-        const auto first = record.gainsDbi.begin() + 2;
-        stack.cutE.assign(first, first + kCutDirections);
-        stack.cutH.assign(first + kCutDirections, first + 2 * kCutDirections);
+        for (int j = 0; j < kCutDirections; ++j) {
+            stack.cutE.push_back(engineGainDbi(record.gainsDbi[static_cast<size_t>(2 + j)]));
+            stack.cutH.push_back(
+                engineGainDbi(record.gainsDbi[static_cast<size_t>(2 + kCutDirections + j)]));
+        }
     }
     run.stack = std::move(stack);
     return run;
@@ -300,8 +302,7 @@ namespace {
 
 constexpr double kSphereStep = 2;
 
-// Gains of one antenna's NEC 2 run for the curve: the single bay's forward gain by NEC 2, which
-// the whole array's gains are taken over.
+// The single bay's forward gain by NEC 2, which the whole array's gains are taken over.
 std::optional<double> necSingleGain(const DesignRecord& design, const ProgramOptions& options,
                                     const DeckRunner& engine, std::vector<std::string>& messages,
                                     bool& stopped) {
@@ -389,15 +390,15 @@ StackStudyRun studyStack(const DesignRecord& design, const ProgramOptions& optio
     }
     study.nec = std::move(*whole.stack);
 
+    // The NEC 2 gains over one bay by NEC 2; the model's own single antenna when it is NEC 2.
+    if (request.model == ModelKind::Nec2) {
+        study.necSingleGainDbi = study.single.forwardGainDbi;
+    } else {
+        auto gain = necSingleGain(design, options, engine, run.messages, run.stopped);
+        if (!gain) return run;
+        study.necSingleGainDbi = *gain;
+    }
     if (request.curve) {
-        // The NEC 2 gains over one bay by NEC 2; the model's own single antenna when it is NEC 2.
-        if (request.model == ModelKind::Nec2) {
-            study.necSingleGainDbi = study.single.forwardGainDbi;
-        } else {
-            auto gain = necSingleGain(design, options, engine, run.messages, run.stopped);
-            if (!gain) return run;
-            study.necSingleGainDbi = *gain;
-        }
         for (double wavelengths : stackCurveWavelengths()) {
             StackCurvePoint point;
             point.wavelengths = wavelengths;

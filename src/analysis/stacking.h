@@ -167,7 +167,7 @@ struct StackStudy {
     PatternCurve singleCutE, singleCutH;  // the single antenna and the multiplied stack
     PatternCurve stackCutE, stackCutH;
     NecStack nec;
-    double necSingleGainDbi = 0;  // one bay by NEC 2, for the curve's NEC 2 gains over one
+    double necSingleGainDbi = 0;  // one bay by NEC 2, which the whole stack's gain is over
     std::vector<StackCurvePoint> curve;
 };
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "analysis/surroundings_pictures.h"
+#include "cli/analysis_options.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/plot_output.h"
@@ -95,12 +96,9 @@ int elevationCommand(const std::vector<std::string>& args) {
             ground = *parsed;
             ++i;
         } else if (arg == "--model") {
-            if (value != "classic" && value != "nec" && value != "mom") {
-                return usageError("--model needs classic, nec or mom");
-            }
-            model = value == "classic" ? ModelKind::Classic
-                    : value == "nec"   ? ModelKind::Nec2
-                                       : ModelKind::Mom;
+            auto chosen = modelOfKey(value);
+            if (!chosen) return usageError("--model needs classic, nec or mom");
+            model = *chosen;
             ++i;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);

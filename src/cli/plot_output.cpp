@@ -1,9 +1,7 @@
 #include "cli/plot_output.h"
 
-#include "analysis/plot_export.h"
 #include "cli/picture_writer.h"
-#include "design/messages.h"
-#include "platform/file_io.h"
+#include "commands/plot_files.h"
 
 namespace quelmar::cli {
 
@@ -34,10 +32,7 @@ bool writeOwnPlotFiles(Session& session,
     bool written = true;
     std::vector<PictureFile> pictures;
     for (const auto& [plot, files] : plots) {
-        if (files.csvPath && !writeFileAtomically(*files.csvPath, plot->csvText)) {
-            session.ui.message(cannotWriteFileMessage(*files.csvPath));
-            written = false;
-        }
+        if (files.csvPath && !exportPlotCsv(session, *plot, *files.csvPath)) written = false;
         if (files.svgPath) pictures.push_back({plot, PictureFormat::Svg, *files.svgPath});
         if (files.pngPath) pictures.push_back({plot, PictureFormat::Png, *files.pngPath});
     }

@@ -63,6 +63,7 @@ void printJson(const StackStudy& study, bool dbi) {
               << ", \"single_gain_db\": " << number(inUnit(study.single.forwardGainDbi, dbi))
               << ", \"stack_gain_multiplied_db\": " << number(inUnit(study.multipliedGainDbi, dbi))
               << ", \"stack_gain_nec_db\": " << number(inUnit(study.nec.gainDbi, dbi))
+              << ", \"single_gain_nec_db\": " << number(inUnit(study.necSingleGainDbi, dbi))
               << ", \"front_to_back_db\": " << number(study.nec.frontToBackDb)
               << ", \"bay_impedances\": [";
     for (size_t b = 0; b < study.nec.bayImpedances.size(); ++b) {
@@ -113,8 +114,10 @@ void printText(const StackStudy& study, bool dbi) {
     std::cout << "Stack by pattern multiplication: " << fixed(inUnit(study.multipliedGainDbi, dbi))
               << unit << " (" << fixed(study.multipliedGainDbi - study.single.forwardGainDbi)
               << " dB over one bay)\n"
-              << "Whole stack by NEC 2: " << fixed(inUnit(study.nec.gainDbi, dbi)) << unit
-              << ", front-to-back ratio " << fixed(study.nec.frontToBackDb) << " dB\n";
+              << "Whole stack by NEC 2: " << fixed(inUnit(study.nec.gainDbi, dbi)) << unit << " ("
+              << fixed(study.nec.gainDbi - study.necSingleGainDbi)
+              << " dB over one bay by NEC 2), front-to-back ratio "
+              << fixed(study.nec.frontToBackDb) << " dB\n";
     for (size_t b = 0; b < study.nec.bayImpedances.size(); ++b) {
         const auto& z = study.nec.bayImpedances[b];
         std::cout << "Bay " << b + 1 << " feed impedance: " << fixed(z.real())
@@ -169,8 +172,9 @@ const Command kStackCommand{
     "  --json         print one JSON object: model, bays, arrangement, wavelength_m,\n"
     "                 beamwidth_e_deg, beamwidth_h_deg, optimum_spacing_m, spacing_m (for a box\n"
     "                 [side by side, one above the other]), single_gain_db,\n"
-    "                 stack_gain_multiplied_db, stack_gain_nec_db, front_to_back_db (the whole\n"
-    "                 stack), bay_impedances [[r, x], ...], and with --curve curve {spacing_m,\n"
+    "                 stack_gain_multiplied_db, stack_gain_nec_db, single_gain_nec_db (one bay by\n"
+    "                 NEC 2), front_to_back_db (the whole stack), bay_impedances [[r, x], ...],\n"
+    "                 and with --curve curve {spacing_m,\n"
     "                 gain_multiplied_db, gain_nec_db} (null where the bays would touch)\n"
     "  --csv, --svg, --png  the stack's pattern (H and E planes, the single antenna against the\n"
     "                 stack by both methods) as the plot window saves it; with --curve the\n"
@@ -214,12 +218,9 @@ int stackCommand(const std::vector<std::string>& args) {
             }
             ++i;
         } else if (arg == "--model") {
-            if (value != "classic" && value != "nec" && value != "mom") {
-                return usageError("--model needs classic, nec or mom");
-            }
-            request.model = value == "classic" ? ModelKind::Classic
-                            : value == "nec"   ? ModelKind::Nec2
-                                               : ModelKind::Mom;
+            auto chosen = modelOfKey(value);
+            if (!chosen) return usageError("--model needs classic, nec or mom");
+            request.model = *chosen;
             ++i;
         } else if (arg == "--curve") {
             request.curve = true;

@@ -38,12 +38,14 @@
 #include "toolbox/scaling.h"
 #include "ui/auto_optimise_window.h"
 #include "ui/element_dialog.h"
+#include "ui/elevation_window.h"
 #include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
 #include "ui/matcher_window.h"
 #include "ui/options_dialog.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
+#include "ui/stacking_window.h"
 #include "windows/auto_optimise_model.h"
 #include "windows/matcher_model.h"
 
@@ -357,6 +359,14 @@ void MainWindow::buildToolboxMenu(QMenu* toolbox) {
     addEntry(toolbox, "&Boom", "boommenu",
              undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
+    addEntry(toolbox, "S&tacking", "stackmenu", [this] {
+        StackingWindow window(this);
+        openStacking(session_, window);
+    });
+    addEntry(toolbox, "&Height Above Ground", "heightmenu", [this] {
+        ElevationWindow window(this);
+        openElevation(session_, window);
+    });
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu",
              [this] { showOptions(OptionsDialog::kGeneralPage); });
@@ -438,15 +448,8 @@ void MainWindow::showDesign() {
 void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
     const QString tip = outOfDate ? displayText(kResultsOutOfDateTip) : QString();
     for (QLabel* label :
-         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_}) {
-        // The text colour of a disabled label: the label itself stays enabled for its tooltip.
-        const QPalette standard = QApplication::palette(label);
-        QPalette palette = label->palette();
-        const QPalette::ColorGroup group = outOfDate ? QPalette::Disabled : QPalette::Active;
-        palette.setColor(QPalette::WindowText, standard.color(group, QPalette::WindowText));
-        label->setPalette(palette);
-        label->setToolTip(tip);
-    }
+         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_})
+        showOutOfDate(label, outOfDate);
     if (!modelAdvice.empty()) {
         modelLabel_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
                                               : tip + "\n\n" + displayText(modelAdvice));

@@ -137,7 +137,7 @@ void PlotWindow::showSweepView(bool smith) {
 }
 
 void PlotWindow::exportToCsv() {
-    exportPlotToChosenCsv(session_, plot_.tag);
+    exportPlotToChosenCsv(session_, plot_);
 }
 
 void PlotWindow::savePicture() {

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 
+#include "design/display_texts.h"
 #include "design/window_places.h"
 
 namespace quelmar::ui {
@@ -91,6 +93,15 @@ void applyProgramLook(QApplication& app) {
                                         kFrameAllowanceWide, kFrameAllowanceHigh);
     app.setFont(interfaceFont());
     app.setWindowIcon(programIcon());
+}
+
+void showOutOfDate(QLabel* label, bool outOfDate) {
+    const QPalette standard = QApplication::palette(label);
+    QPalette palette = label->palette();
+    const QPalette::ColorGroup group = outOfDate ? QPalette::Disabled : QPalette::Active;
+    palette.setColor(QPalette::WindowText, standard.color(group, QPalette::WindowText));
+    label->setPalette(palette);
+    label->setToolTip(outOfDate ? displayText(kResultsOutOfDateTip) : QString());
 }
 
 QIcon programIcon() {

@@ -9,6 +9,7 @@
 #include <string>
 
 class QApplication;
+class QLabel;
 class QWidget;
 
 namespace quelmar::ui {
@@ -47,6 +48,10 @@ inline constexpr int kFrameAllowanceWide = 16;
 inline constexpr int kFrameAllowanceHigh = 40;
 
 QIcon programIcon();
+
+// Greys a label's figures, with kResultsOutOfDateTip as its tooltip, while they belong to inputs
+// that have changed since; the label stays enabled for its tooltip.
+void showOutOfDate(QLabel* label, bool outOfDate);
 
 // Converts twips into pixels of the scaled layout.
 class Twips {

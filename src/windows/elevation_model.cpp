@@ -44,6 +44,20 @@ ElevationModel::ElevationModel(Session& session)
     }
 }
 
+std::string ElevationModel::conductivityShown() const {
+    if (groundFieldsUsed()) return inputs_.conductivity;
+    if (inputs_.ground < 2 || inputs_.ground >= kOtherGround) return "";
+    return bareForm(
+        static_cast<float>(kGroundPresets[static_cast<size_t>(inputs_.ground - 2)].conductivity));
+}
+
+std::string ElevationModel::permittivityShown() const {
+    if (groundFieldsUsed()) return inputs_.permittivity;
+    if (inputs_.ground < 2 || inputs_.ground >= kOtherGround) return "";
+    return bareForm(static_cast<float>(
+        kGroundPresets[static_cast<size_t>(inputs_.ground - 2)].relativePermittivity));
+}
+
 ModelKind ElevationModel::model() const {
     return inputs_.model.value_or(ModelKind::Classic);
 }

@@ -35,6 +35,10 @@ class ElevationModel {
     void changed();
     // The conductivity and permittivity fields take input for "other" only.
     bool groundFieldsUsed() const { return inputs_.ground == kOtherGround; }
+    // What the conductivity and permittivity fields show: the inputs for "other", a preset's own
+    // figures, nothing for free space and perfect ground.
+    std::string conductivityShown() const;
+    std::string permittivityShown() const;
 
     // Calculate: the height and the ground's figures must be numbers (else the message of the
     // value); then the elevation pattern of the session's design. True when it was made.

@@ -42,6 +42,20 @@ void StackingModel::changed() {
     if (study_) stale_ = true;
 }
 
+void StackingModel::chooseBays(int bays) {
+    inputs_.bays = bays;
+    if (bays != 4 && inputs_.arrangement == StackArrangement::Box) {
+        inputs_.arrangement = StackArrangement::Vertical;
+    }
+    changed();
+}
+
+void StackingModel::chooseArrangement(StackArrangement arrangement) {
+    inputs_.arrangement = arrangement;
+    if (arrangement == StackArrangement::Box) inputs_.bays = 4;
+    changed();
+}
+
 bool StackingModel::horizontalSpacingUsed() const {
     return inputs_.arrangement != StackArrangement::Vertical;
 }
@@ -101,8 +115,10 @@ std::vector<std::string> StackingModel::resultLines() const {
     if (usesVerticalSpacing(s.layout)) optimum("one above the other", s.optimum.verticalSpacing);
     lines.push_back("Stack by pattern multiplication: " + gain(s.multipliedGainDbi) + unit + " (" +
                     fixed(s.multipliedGainDbi - s.single.forwardGainDbi) + " dB over one bay)");
-    lines.push_back("Whole stack by NEC 2: " + gain(s.nec.gainDbi) + unit +
-                    ", front-to-back ratio " + fixed(s.nec.frontToBackDb) + " dB");
+    lines.push_back("Whole stack by NEC 2: " + gain(s.nec.gainDbi) + unit + " (" +
+                    fixed(s.nec.gainDbi - s.necSingleGainDbi) +
+                    " dB over one bay by NEC 2), front-to-back ratio " +
+                    fixed(s.nec.frontToBackDb) + " dB");
     for (size_t b = 0; b < s.nec.bayImpedances.size(); ++b) {
         lines.push_back("Feed impedance of bay " + std::to_string(b + 1) + ": " +
                         impedanceText(s.nec.bayImpedances[b]));

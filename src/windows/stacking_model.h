@@ -31,10 +31,15 @@ class StackingModel {
     const StackingInputs& inputs() const { return inputs_; }
     ModelKind model() const;
     void changed();
+    // The bays and the arrangement as the window's buttons choose them: a box takes 4 bays, and
+    // 2 bays of a box stand one above the other.
+    void chooseBays(int bays);
+    void chooseArrangement(StackArrangement arrangement);
 
     // Which spacing fields the arrangement uses, and whether they take input (a given spacing).
     bool horizontalSpacingUsed() const;
     bool verticalSpacingUsed() const;
+    bool spacingsGiven() const { return !inputs_.optimumSpacing; }
 
     // Calculate: a spacing given that is not a number gets the spacing's message; then the study
     // of the session's design (its refusals, each with its message). True when it was made.

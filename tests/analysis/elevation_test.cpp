@@ -77,9 +77,15 @@ TEST(Elevation, NecOverPerfectGroundAgreesWithImageTheory) {
             return cut[static_cast<size_t>(std::lround(elevation / kElevationStep))];
         },
         Ground{GroundKind::Perfect}, height, design.frequencyMHz);
-    EXPECT_NEAR(ground.pattern->takeoffDegrees, images.takeoffDegrees, 1.5);
-    EXPECT_NEAR(ground.pattern->takeoffGainDbi, images.takeoffGainDbi, 0.6);
+    // NEC 2 against image theory over its own free-space cut: within 0.5 degree and 0.2 dB. The
+    // engine's ground also couples the elements to their images, which moves the flat top of
+    // this lobe by about 0.4 degree (26.6 against 27.0).
+    EXPECT_NEAR(ground.pattern->takeoffDegrees, images.takeoffDegrees, 0.5);
+    EXPECT_NEAR(ground.pattern->takeoffGainDbi, images.takeoffGainDbi, 0.2);
     EXPECT_NEAR(ground.pattern->takeoffDegrees, 27, 1.5);
+    // Along the ground the horizontal elements and their images cancel: the engine's floor,
+    // which stays the floor in either gain unit.
+    EXPECT_EQ(ground.pattern->gainDbi.front(), kNoPowerDbi);
     ASSERT_TRUE(ground.pattern->beamwidthDegrees);
     EXPECT_NEAR(*ground.pattern->beamwidthDegrees, *images.beamwidthDegrees, 2);
 
