@@ -203,7 +203,7 @@ PlotPicture polarPlotPicture(const PlotData& data) {
     plot.scale.graphStyle = options.graphStyle;
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     textAt(canvas, 0, 0, kProgramCaption);
@@ -218,7 +218,7 @@ PlotPicture polarPlotPicture(const PlotData& data) {
     const double outer = rings.radius[0];
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     for (double degrees : {0.0, 90.0, 180.0, 270.0}) {
         for (double cx : kCentresX)
             line(canvas, {cx, kCentreY}, polarPoint(cx, degrees, outer));
@@ -229,22 +229,22 @@ PlotPicture polarPlotPicture(const PlotData& data) {
             line(canvas, polarPoint(cx, degrees, rings.radius[5]), polarPoint(cx, degrees, outer));
     }
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int degrees = 10; degrees <= 350; degrees += 10) {
         if (degrees % 30 == 0) continue;
         for (double cx : kCentresX)
             line(canvas, polarPoint(cx, degrees, rings.radius[3]), polarPoint(cx, degrees, outer));
     }
     if (options.showMinus3dBLine) {
-        canvas.setColour(12);
+        canvas.setColour(kRed);
         for (double cx : kCentresX)
             canvas.ellipse(cx, kCentreY, rings.minus3dB, kRoundness * rings.minus3dB);
         canvas.line(295, 315, 345, 315);
-        canvas.setColour(0);
+        canvas.setColour(kBlack);
         textAt(canvas, 21.5, 37, "    -3db ");
     }
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     for (int i = 0; i <= 5; ++i) {
         for (double cx : kCentresX)
             canvas.ellipse(cx, kCentreY, rings.radius[i], kRoundness * rings.radius[i]);
@@ -254,29 +254,40 @@ PlotPicture polarPlotPicture(const PlotData& data) {
     // each of these with its legend; the beamwidths are the last model's.
     const std::vector<ModelKind> models = modelsOfChoice(options.patternCalcModel);
     const ModelKind shownWidths = models.empty() ? ModelKind::Classic : models.back();
+    int extraLegends = 0;
     for (size_t k = 0; k < models.size(); ++k) {
         const ModelPattern& pattern = patterns.of(models[k]);
         const int colour = k == 0 ? kBlack : k == 1 ? kGreen : kPurple;
         drawPolarTraces(canvas, pattern.h, pattern.e, colour, options.graphStyle,
                         options.patternPlanes);
-        if (k > 0) {
-            const double row = 22.5 + static_cast<double>(k);
-            const double y = 12.5 * row + 46.25;
-            canvas.line(295, y, 345, y);
-            canvas.setColour(0);
-            textAt(canvas, row, 37, std::string("   ") + modelName(models[k]));
-        }
+        // The second model is named under the -3 dB legend, as NEC 2 beside Classic always is;
+        // the first model goes unnamed when it is Classic or alone. Any other model is named in
+        // the top left corner, clear of the diagrams.
+        const bool named = k > 0 || (models[0] != ModelKind::Classic && models.size() > 1);
+        if (!named) continue;
+        const double row = k == 1 ? 23.5 : 1.5 + static_cast<double>(extraLegends++);
+        // Under the text: as far below its row as the NEC 2 legend's line lies below its own.
+        const double y = k == 1 ? 12.5 * row + 46.25 : (row + 1.45) * canvas.letterHeight();
+        const double x = k == 1 ? 295 : 5;
+        canvas.line(x, y, x + 50, y);
+        canvas.setColour(kBlack);
+        textAt(canvas, row, k == 1 ? 37 : 0.5,
+               std::string(k == 1 ? "   " : "") + modelName(models[k]));
     }
     const float beamwidthE = patterns.of(shownWidths).beamwidthE;
     const float beamwidthH = patterns.of(shownWidths).beamwidthH;
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     std::string widths = "     3DB BEAMWIDTHS  E = " + beamwidthDegrees(beamwidthE) +
                          " (DEG)   H= " + beamwidthDegrees(beamwidthH) + " (DEG)      " +
                          design.lastModelName;
-    widths += modelNamed(design.lastModelName) == ModelKind::Classic
-                  ? " Model"
-                  : " Using " + design.lastSegments + " segs.";
+    const auto lastModel = modelNamed(design.lastModelName);
+    if (lastModel == ModelKind::Classic) {
+        widths += " Model";
+    } else {
+        widths +=
+            " Using " + design.lastSegments + (lastModel == ModelKind::Mom ? " modes." : " segs.");
+    }
     textAt(canvas, 27, 0, widths);
     textAt(canvas, 4, 40, patternForm(design.frequencyMHz, "##0.##") + " Mhz");
     return plot;
@@ -290,34 +301,34 @@ PlotPicture linearPlotPicture(const PlotData& data) {
     plot.scale.axes = PlotAxes::Linear;
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     canvas.line(50, 7.5, 50, 345);
     canvas.line(50, 345, 590, 345);
     canvas.line(590, 345, 590, 7.5);
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int e = 0; e <= 5; ++e) {
         const double y = (30.0 * e + 4.0) * 1.875;
         canvas.line(50, y, 590, y);
     }
     if (options.showMinus3dBLine) {
-        canvas.setColour(12);
+        canvas.setColour(kRed);
         canvas.line(50, 24.375, 590, 24.375);
-        canvas.setColour(0);
+        canvas.setColour(kBlack);
         textAt(canvas, 1.2, 2, "-3db ");
     }
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int e = 1; e <= 17; ++e) {
         const double x = 30.0 * e + 50.0;
         canvas.line(x, 7.5, x, 345);
     }
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     const struct {
         double row;
         double column;

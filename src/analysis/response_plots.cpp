@@ -138,7 +138,7 @@ ModelStyle modelStyle(ModelKind model, const PlotData& data) {
         case ModelKind::Nec2:
             return {kGreen, 60, 5, necLegend(data)};
         case ModelKind::Mom:
-            return {kPurple, 32, 6, " Fast MoM"};
+            return {kPurple, 4, 6, " Fast MoM", 27};  // under Classic's, clear of the title
         case ModelKind::Classic:
             break;
     }
@@ -176,7 +176,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
                   data.options.gainInDbi == 1};
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     for (double row : {12.0, 25.0}) {
@@ -209,7 +209,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         textAt(canvas, text.row, text.column, text.text);
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     panelLine(canvas, 16, 8, 16, 88);
     panelLine(canvas, 336, 8, 336, 88);
     panelLine(canvas, 16, 104, 16, 184);
@@ -220,7 +220,7 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
     panelLine(canvas, 16, 184, 270, 184);
 
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int n = 0; n <= 10; ++n) {
         if (n != 0) {
             panelLine(canvas, 16, 88 - 8 * n, 270, 88 - 8 * n);
@@ -251,11 +251,11 @@ PlotPicture sweepPlotPicture(const PlotData& data) {
         const ModelStyle style = modelStyle(model, data);
         const ModelSweep& curve = sweep.of(model);
         canvas.setColour(style.colour);
-        textAt(canvas, 26, style.legendColumn, style.legend);
+        textAt(canvas, style.legendRow, style.legendColumn, style.legend);
         curves(style.colour, curve.gain, curve.frontToBack, curve.zinReal, curve.zinImag);
     }
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 27, 20, kFooter);
     textAt(canvas, 26, 20, shownDesignText(data.design.title));
     return plot;
@@ -271,7 +271,7 @@ PlotPicture overallPlotPicture(const PlotData& data) {
                   data.options.gainInDbi == 1};
     Canvas& canvas = plot.canvas;
     canvas.clear();
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     canvas.setFontSize(8);
 
     for (int i = 0; i <= 10; ++i) {
@@ -287,18 +287,18 @@ PlotPicture overallPlotPicture(const PlotData& data) {
         textAt(canvas, text.row, 0, text.text);
 
     canvas.setPen(PenStyle::Solid);
-    canvas.setColour(9);
+    canvas.setColour(kBlue);
     panelLine(canvas, 16, 8, 16, 88);
     panelLine(canvas, 16, 88, 616, 88);
     panelLine(canvas, 16, 104, 16, 184);
     panelLine(canvas, 16, 184, 616, 184);
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 0, 35, " V.S.W.R. ");
     textAt(canvas, 13, 35, data.options.gainInDbi == 1 ? " MATCHED GAIN dBi" : " MATCHED GAIN dBd");
 
     canvas.setPen(PenStyle::Dotted);
-    canvas.setColour(8);
+    canvas.setColour(kGrey);
     for (int n = 1; n <= 10; ++n) {
         panelLine(canvas, 16, 184 - 8 * n, 616, 184 - 8 * n);
         panelLine(canvas, 16, 88 - 8 * n, 616, 88 - 8 * n);
@@ -322,11 +322,11 @@ PlotPicture overallPlotPicture(const PlotData& data) {
     for (ModelKind model : modelsOfChoice(data.options.sweepCalcModel)) {
         const ModelStyle style = modelStyle(model, data);
         canvas.setColour(style.colour);
-        textAt(canvas, 26, style.legendColumn, style.legend);
+        textAt(canvas, style.legendRow, style.legendColumn, style.legend);
         curves(style.colour, sweep.of(model).gain, sweep.of(model).vswr);
     }
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 27, 20, kFooter);
     textAt(canvas, 26, 20, shownDesignText(data.design.title));
     textAt(canvas, 27, 60, shownDesignText(data.design.matchType));

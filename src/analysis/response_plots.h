@@ -60,6 +60,7 @@ struct ModelStyle {
     double legendColumn = 0;
     double smithLegendRow = 0;
     std::string legend;
+    double legendRow = 26;  // below the sweep and overall plots
 };
 ModelStyle modelStyle(ModelKind model, const PlotData& data);
 

@@ -216,7 +216,7 @@ void drawLocus(Canvas& canvas, const ChartFrame& frame, const PlotData& data, in
 void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data) {
     const SweepState& sweep = data.sweep;
     const float designMHz = data.design.frequencyMHz;
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 0, kLegendColumn, shownDesignText(data.design.title.substr(0, kLegendWidth)));
     textAt(canvas, 1, kLegendColumn, "Smith Chart, input impedance");
     textAt(canvas, 2, kLegendColumn,
@@ -238,7 +238,7 @@ void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data) {
         {8, filledSquare, sweep.sweepToMHz, " upper band edge"},
         {9, ring, designMHz, designInBand ? " design" : " design, off band"},
     };
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     for (const auto& m : marks) {
         m.mark(
             canvas, frame,
@@ -262,7 +262,7 @@ void drawLegend(Canvas& canvas, const ChartFrame& frame, const PlotData& data) {
         textAt(canvas, c.row, kLegendColumn + 3, c.text);
     }
 
-    canvas.setColour(0);
+    canvas.setColour(kBlack);
     textAt(canvas, 14, kLegendColumn, "Upper half inductive (+j),");
     textAt(canvas, 15, kLegendColumn, "lower half capacitive (-j)");
     textAt(canvas, 27, kLegendColumn, kFooter);

@@ -50,6 +50,18 @@ extern const Command kElevationCommand;
 int convergenceCommand(const std::vector<std::string>& args);
 extern const Command kConvergenceCommand;
 
+int dl6wuCommand(const std::vector<std::string>& args);
+extern const Command kDl6wuCommand;
+
+int libraryCommand(const std::vector<std::string>& args);
+extern const Command kLibraryCommand;
+
+int materialsCommand(const std::vector<std::string>& args);
+extern const Command kMaterialsCommand;
+
+int drawingCommand(const std::vector<std::string>& args);
+extern const Command kDrawingCommand;
+
 // The whole help text: every command's usage and description, the common options, the exit codes.
 std::string usageText();
 

@@ -15,7 +15,8 @@ namespace {
 const Command* const kCommands[] = {
     &kCalcCommand,    &kExportNecCommand, &kImportNecCommand, &kMatchCommand,
     &kPatternCommand, &kSweepCommand,     &kOverallCommand,   &kOptimiseCommand,
-    &kGeneticCommand, &kStackCommand,     &kElevationCommand, &kConvergenceCommand,
+    &kGeneticCommand, &kDl6wuCommand,     &kLibraryCommand,   &kMaterialsCommand,
+    &kDrawingCommand, &kStackCommand,     &kElevationCommand, &kConvergenceCommand,
 };
 
 constexpr const char* kCommonOptions =

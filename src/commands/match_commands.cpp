@@ -39,7 +39,7 @@ std::optional<AntennaImpedance> antennaImpedance(Session& session, const MatchTr
     const bool inputAccepted = !designInputFault(asComputed);
     runBasicCalculation(session);
     design.matchType = "";
-    if (model != 0 && model != 1) return std::nullopt;
+    if (choiceOfModel(modelOfChoice(model)) != model) return std::nullopt;  // not one model
     if (!inputAccepted) return std::nullopt;
     if (!modelNamed(design.lastModelName)) return std::nullopt;
     return AntennaImpedance{design.zinReal, design.zinImag};

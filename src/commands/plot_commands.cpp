@@ -5,11 +5,13 @@
 #include "analysis/response_plots.h"
 #include "analysis/smith_chart.h"
 #include "commands/calculation_driver.h"
+#include "commands/construction_commands.h"
 #include "commands/pattern_calculation.h"
 #include "commands/sweep_calculation.h"
 #include "design/messages.h"
 #include "design/model_kind.h"
 #include "session/session.h"
+#include "toolbox/antenna_drawing.h"
 
 namespace quelmar {
 
@@ -38,6 +40,7 @@ PlotPicture smithChartPicture(const Session& session) {
 }
 
 std::string plotCsvText(const Session& session, const std::string& tag) {
+    if (tag == kDrawingTag) return materialsCsvText(session);
     return plotCsvText(plotDataOf(session), tag);
 }
 

@@ -15,7 +15,8 @@ struct Session;
 // What the plots of the Session are drawn from.
 PlotData plotDataOf(const Session& session);
 
-// The pictures and the CSV text of the Session's plots (see the pure functions of the same names).
+// The pictures and the CSV text of the Session's plots (see the pure functions of the same names);
+// the CSV text of the antenna drawing is its materials list.
 PlotPicture polarPlotPicture(const Session& session);
 PlotPicture linearPlotPicture(const Session& session);
 PlotPicture sweepPlotPicture(const Session& session);

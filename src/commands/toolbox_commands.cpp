@@ -24,41 +24,12 @@ void scaleDesign(Session& session) {
     const float dn = promptNumber(session, "NEW ELEMENT DIAM.(M) : ", kScaleTitle, d.scaleDiameter);
     if (dn <= 0) return;
 
-    const float fo = d.frequencyMHz;
-    const float spacingFactor = fo / fn;
-    const float ln = static_cast<float>(kSpeedOfLightMetresMHz / fn);
-    const float lo = static_cast<float>(kSpeedOfLightMetresMHz / fo);
-    const ScalingMethod method =
-        session.options.scalingMethod == 0 ? ScalingMethod::Lawson : ScalingMethod::Dl6wu;
-
-    // Every element is worked out before any is changed, so refused input leaves the design
-    // whole.
-    const int count = std::min<int>(d.elementCount, kMaxElements);
-    std::array<float, kElementSlots> lengths{};
-    for (int i = 1; i <= count; ++i) {
-        if (!(d.elementDiameter[i] > 0)) {
-            session.ui.message("Element " + bareForm(i) +
-                               " has a diameter of 0 or below and cannot be scaled. The design "
-                               "was not changed.");
-            return;
-        }
-        const auto length =
-            scaledLength(method, d.elementLength[i], d.elementDiameter[i], lo, ln, dn);
-        if (!length || !std::isfinite(d.elementSpacing[i] * spacingFactor)) {
-            session.ui.message(
-                "The design cannot be scaled to this frequency and diameter: "
-                "element " +
-                bareForm(i) + " would get no valid length. The design was not changed.");
-            return;
-        }
-        lengths[i] = *length;
+    ScaledDesign scaled = scaledDesign(d, fn, dn, scalingMethodOf(session.options.scalingMethod));
+    if (!scaled.design) {
+        session.ui.message(scaled.refusal);
+        return;
     }
-    for (int i = 1; i <= count; ++i) {
-        d.elementDiameter[i] = dn;
-        d.elementLength[i] = lengths[i];
-        d.elementSpacing[i] = d.elementSpacing[i] * spacingFactor;
-    }
-    d.frequencyMHz = fn;
+    d = std::move(*scaled.design);
     session.designDirty = true;
     runBasicCalculation(session);
     d.scaleDiameter = dn;
@@ -150,8 +121,8 @@ void boomCorrection(Session& session) {
     DesignRecord& d = session.design;
     if (!checkFrequency(session)) return;  // the correction is a fraction of the wavelength
     if (d.boomDiameter == 0) {
-        d.boomDiameter =
-            d.elementSpacing[std::clamp<int>(d.elementCount, 0, kMaxElements)] / 200 + 0.015f;
+        d.boomDiameter = proposedBoomDiameter(
+            d.elementSpacing[std::clamp<int>(d.elementCount, 0, kMaxElements)]);
     }
     const auto answer =
         session.ui.inputPrompt("BOOM DIAM. (METERS, 0 = No Boom) : ", "CONDUCTING BOOM CORRECTION",

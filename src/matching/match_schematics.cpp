@@ -62,6 +62,13 @@ int matcherKindIndex(const std::string& keyword) {
     return kNoMatcherKind;
 }
 
+int matcherKindIndex(MatchKind kind) {
+    for (int i = 0; i < kMatcherKindCount; ++i) {
+        if (kMatcherKinds[i].kind == kind) return i;
+    }
+    return kNoMatcherKind;
+}
+
 Canvas matcherPicture() {
     return Canvas(5175, 3135, 345, 209);
 }

@@ -33,6 +33,8 @@ inline constexpr const char* kNoMatcherKeyword = "NONE";
 
 // The option-button index of a keyword; kNoMatcherKind for any other text.
 int matcherKindIndex(const std::string& keyword);
+// The option-button index of a kind.
+int matcherKindIndex(MatchKind kind);
 
 // The picture: 5175 x 3135 twips on 345 x 209 pixels.
 Canvas matcherPicture();

@@ -43,4 +43,8 @@ float boomCorrectionFactor(float boomDiameter, float frequencyMHz, int method) {
     return static_cast<float>(11.9088 * x + 0.1686);
 }
 
+float proposedBoomDiameter(float boomLength) {
+    return boomLength / 200 + 0.015f;
+}
+
 }  // namespace quelmar

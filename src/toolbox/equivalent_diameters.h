@@ -14,4 +14,8 @@ float foldedDiameter(float d1, float d2, float s);
 // method of the options (0 NBS, 1 GE3SEK/DL6WU); 1 without a boom.
 float boomCorrectionFactor(float boomDiameter, float frequencyMHz, int method);
 
+// The boom diameter the boom tool proposes for a boom of the given length (m): a 200th of the
+// length plus 15 mm.
+float proposedBoomDiameter(float boomLength);
+
 }  // namespace quelmar

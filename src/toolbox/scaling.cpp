@@ -59,4 +59,37 @@ std::optional<float> scaledLength(ScalingMethod method, float length, float oldD
     return result;
 }
 
+ScaledDesign scaledDesign(const DesignRecord& design, float newFrequencyMHz, float newDiameter,
+                          ScalingMethod method) {
+    const float fo = design.frequencyMHz;
+    const float fn = newFrequencyMHz;
+    const float spacingFactor = fo / fn;
+    const float ln = static_cast<float>(kSpeedOfLightMetresMHz / fn);
+    const float lo = static_cast<float>(kSpeedOfLightMetresMHz / fo);
+    // Every element is worked out before any is changed, so refused input leaves nothing half
+    // done.
+    DesignRecord scaled = design;
+    const int count = std::clamp<int>(design.elementCount, 0, kMaxElements);
+    for (int i = 1; i <= count; ++i) {
+        if (!(design.elementDiameter[i] > 0)) {
+            return {std::nullopt, "Element " + bareForm(i) +
+                                      " has a diameter of 0 or below and cannot be scaled. The "
+                                      "design was not changed."};
+        }
+        const auto length = scaledLength(method, design.elementLength[i], design.elementDiameter[i],
+                                         lo, ln, newDiameter);
+        const float spacing = design.elementSpacing[i] * spacingFactor;
+        if (!length || !std::isfinite(spacing)) {
+            return {std::nullopt,
+                    "The design cannot be scaled to this frequency and diameter: element " +
+                        bareForm(i) + " would get no valid length. The design was not changed."};
+        }
+        scaled.elementDiameter[i] = newDiameter;
+        scaled.elementLength[i] = *length;
+        scaled.elementSpacing[i] = spacing;
+    }
+    scaled.frequencyMHz = fn;
+    return {scaled, ""};
+}
+
 }  // namespace quelmar

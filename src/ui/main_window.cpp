@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "commands/calculation_driver.h"
+#include "commands/construction_commands.h"
 #include "commands/convergence_test.h"
 #include "commands/design_commands.h"
 #include "commands/element_editing.h"
@@ -37,17 +38,23 @@
 #include "toolbox/equivalent_diameters.h"
 #include "toolbox/scaling.h"
 #include "ui/auto_optimise_window.h"
+#include "ui/dl6wu_window.h"
 #include "ui/element_dialog.h"
 #include "ui/elevation_window.h"
 #include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
+#include "ui/library_window.h"
 #include "ui/matcher_window.h"
+#include "ui/materials_list_window.h"
 #include "ui/options_dialog.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
 #include "ui/stacking_window.h"
 #include "windows/auto_optimise_model.h"
+#include "windows/dl6wu_model.h"
+#include "windows/library_model.h"
 #include "windows/matcher_model.h"
+#include "windows/materials_list_model.h"
 
 namespace quelmar::ui {
 
@@ -261,6 +268,15 @@ void MainWindow::buildFileMenu(QMenu* file) {
     QAction* open = addEntry(file, "&Open", "Openmenu", undoable("Open", [&s] { openDesign(s); }));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addEntry(file, "&New", "Newmenu", undoable("New", [&s] { newDesign(s); }));
+    QMenu* newFrom = addMenu(file, "New &From", "newfrommenu");
+    addEntry(newFrom, "&DL6WU Long Yagi...", "dl6wumenu", undoable("New From DL6WU", [this] {
+                 Dl6wuWindow window(this);
+                 newFromDl6wu(session_, window);
+             }));
+    addEntry(newFrom, "&Library...", "librarymenu", undoable("New From Library", [this] {
+                 LibraryWindow window(this);
+                 newFromLibrary(session_, window);
+             }));
     QAction* save = addEntry(file, "&Save", "savemenu", [&s] { saveDesign(s); });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addEntry(file, "Save &As", "saveasmenu", [&s] { saveDesignAs(s); });
@@ -336,18 +352,19 @@ void MainWindow::buildToolboxMenu(QMenu* toolbox) {
         });
     };
     QMenu* gamma = addMenu(match, "&Gamma", "gammamenu");
-    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex("GAMMANOC")));
-    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex("GAMMA")));
+    addEntry(gamma, "Gamma &No C", "gammanocmenu", matcher(matcherKindIndex(MatchKind::GammaNoC)));
+    addEntry(gamma, "&Gamma With C", "GAMMAWCmenu", matcher(matcherKindIndex(MatchKind::Gamma)));
     QMenu* tee = addMenu(match, "&Tee", "teemenu");
-    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex("TEENOC")));
-    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex("TEE")));
-    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex("FOLDED")));
-    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex("HAIRPIN")));
-    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex("OMEGA")));
-    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex("IND")));
-    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex("CAP")));
+    addEntry(tee, "Tee &No C", "teenocmenu", matcher(matcherKindIndex(MatchKind::TeeNoC)));
+    addEntry(tee, "&Tee With C", "Teewcmenu", matcher(matcherKindIndex(MatchKind::Tee)));
+    addEntry(match, "&Folded", "foldedmatchmenu", matcher(matcherKindIndex(MatchKind::Folded)));
+    addEntry(match, "&Hairpin", "hairmenu", matcher(matcherKindIndex(MatchKind::Hairpin)));
+    addEntry(match, "&Omega", "omegamenu", matcher(matcherKindIndex(MatchKind::Omega)));
+    addEntry(match, "Discrete &L", "lmatchmenu", matcher(matcherKindIndex(MatchKind::Inductor)));
+    addEntry(match, "Discrete &C", "CMatchmenu", matcher(matcherKindIndex(MatchKind::Capacitor)));
     addSeparator(match, "dummy5");
-    addEntry(match, "&Direct Connection", "Nomatchmenu", matcher(matcherKindIndex("DIRECT")));
+    addEntry(match, "&Direct Connection", "Nomatchmenu",
+             matcher(matcherKindIndex(MatchKind::Direct)));
     addEntry(toolbox, "&Scale", "scalemenu", undoable("Scale", [&s] { scaleDesign(s); }));
     QMenu* effective = addMenu(toolbox, "&Effective", "effectivemenu");
     addEntry(effective, "&Rectangular", "rectangularmenu",
@@ -359,6 +376,11 @@ void MainWindow::buildToolboxMenu(QMenu* toolbox) {
     addEntry(toolbox, "&Boom", "boommenu",
              undoable("Boom Correction", [&s] { boomCorrection(s); }));
     addEntry(toolbox, "&Convergence Test", "convmenu", [&s] { runConvergenceTest(s); });
+    addEntry(toolbox, "Materials &List", "materialsmenu", [this] {
+        MaterialsListWindow window(this);
+        showMaterialsList(session_, window);
+    });
+    addEntry(toolbox, "&Drawing", "drawingmenu", [&s] { drawAntenna(s); });
     addEntry(toolbox, "S&tacking", "stackmenu", [this] {
         StackingWindow window(this);
         openStacking(session_, window);

@@ -120,6 +120,18 @@ TEST(PatternPlots, PolarPlotPlacesItsTextsAndShowsThePlot) {
         {{"     3DB BEAMWIDTHS  E = 57.3 (DEG)   H= 114.6 (DEG)      Classic Model", "27,0@8", 0}});
     EXPECT_EQ(textOperation(classic.canvas, "   Nec 2").text, "");
 
+    // Fast MoM beside NEC 2: NEC 2 named where it always is, Fast MoM in the top left corner;
+    // a Fast MoM result counts modes.
+    t.session.options.patternCalcModel = kMomAndNecChoice;
+    t.session.design.lastModelName = "Fast MoM";
+    t.session.design.lastSegments = " 15";
+    const PlotPicture mom = polarPlotPicture(t.session);
+    expectTexts(mom.canvas, {{"   Nec 2", "23.5,37@8", 0},
+                             {"Fast MoM", "1.5,0.5@8", 0},
+                             {"     3DB BEAMWIDTHS  E = 51.6 (DEG)   H= 68.8 (DEG)      Fast MoM "
+                              "Using  15 modes.",
+                              "27,0@8", 0}});
+
     t.session.design.elementCount = 1;
     drawPolarPlot(t.session);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Insufficient Data"});

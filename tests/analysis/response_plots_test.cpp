@@ -211,6 +211,15 @@ TEST(ResponsePlots, SweepPlotHasFourPanelsLabelsAndBothLegends) {
     EXPECT_TRUE(operationsOf(classic, Kind::Dot, 2).empty());
     EXPECT_EQ(textOperation(classic, " Nec 2 ( 21)").text, "");
 
+    // All three models: Fast MoM named under Classic, clear of the title and the footer, on the
+    // sweep and the overall plot alike (the overall plot names the match under NEC 2).
+    t.session.options.sweepCalcModel = kAllModelsChoice;
+    for (const PlotPicture& all : {sweepPlotPicture(t.session), overallPlotPicture(t.session)}) {
+        EXPECT_EQ(placeOf(textOperation(all.canvas, " Fast MoM")), "27,4@8") << all.tag;
+        EXPECT_EQ(placeOf(textOperation(all.canvas, " Classic")), "26,4@8") << all.tag;
+    }
+    t.session.options.sweepCalcModel = 0;
+
     t.session.design.elementCount = 1;
     drawSweepPlot(t.session);
     EXPECT_EQ(t.ui.messageTexts(), std::vector<std::string>{"Insufficient Data"});

@@ -151,6 +151,27 @@ TEST_F(CliNecTest, AnInterruptedRunLeavesNoEngineAndNoFolderBehind) {
     }
 }
 
+// The gain search with Fast MoM ends on a design that NEC 2 rates as highly as the design the
+// same search with the engine itself ends on.
+TEST_F(CliNecTest, GainSearchWithFastMomEndsWhereTheEnginesSearchEnds) {
+    addEngine();
+    const std::string twelve = files.file("twelve.yag");
+    ASSERT_TRUE(writeDesignFile(twelve, yagiDesign(12)));
+    auto necGainAfterSearchWith = [&](const std::string& model) {
+        const std::string saved = files.file(model + ".yag");
+        ProgramRun search = cli({"optimise", "gain", twelve, "--model", model, "--save", saved});
+        EXPECT_EQ(search.status, 0) << search.output;
+        ProgramRun calc = cli({"calc", saved, "--model", "nec", "--json"});
+        EXPECT_EQ(calc.status, 0) << calc.output;
+        const size_t at = calc.output.find("\"gain_db\": ");
+        return at == std::string::npos ? 0.0 : std::stod(calc.output.substr(at + 11));
+    };
+    const double byEngine = necGainAfterSearchWith("nec");
+    const double byMom = necGainAfterSearchWith("mom");
+    EXPECT_GT(byEngine, 5);
+    EXPECT_NEAR(byMom, byEngine, 0.1);
+}
+
 TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
     ProgramRun run = cli({"calc", designPath, "--model", "nec"});
     EXPECT_EQ(run.status, 1);

@@ -57,6 +57,11 @@ class Installed : public ::testing::Test {
         auto nec = runProgram(cli, {"calc", "five.yag", "--model", "nec"}, work.path());
         EXPECT_EQ(nec.status, 0) << nec.output;
         EXPECT_NE(nec.output.find("Model: Nec 2"), std::string::npos) << nec.output;
+        // The library of designs beside the help text.
+        auto library = runProgram(cli, {"library"}, work.path());
+        EXPECT_EQ(library.status, 0) << library.output;
+        EXPECT_NE(library.output.find("nbs688-4.2wl NBS TN 688 15-element Yagi"), std::string::npos)
+            << library.output;
         // The picture writer beside the front end paints its pictures.
         std::filesystem::remove(work.file("five.svg"));
         auto picture = runProgram(cli, {"pattern", "five.yag", "--svg", "five.svg"}, work.path());
@@ -75,7 +80,8 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, FilesWhereTheDesktopLooksForThem) {
     const std::string share = stage.file("usr/local/share/");
     for (const char* file :
-         {"quelmar/QM50HLP.txt", "applications/quelmar.desktop",
+         {"quelmar/QM50HLP.txt", "quelmar/designs/nbs688-2.2wl.yag",
+          "quelmar/designs/dl6wu-144mhz-15el.yag", "applications/quelmar.desktop",
           "icons/hicolor/scalable/apps/quelmar.svg", "mime/packages/quelmar-yagi.xml"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(share + file)) << file;
     }
@@ -118,6 +124,7 @@ TEST_F(Installed, DebianPackage) {
     auto contents = runProgram("/usr/bin/dpkg-deb", {"-c", deb}, output.path());
     for (const char* file : {"./usr/bin/quelmar", "./usr/bin/quelmar-cli", "./usr/bin/lumnec2",
                              "./usr/bin/quelmar-picture", "./usr/share/quelmar/QM50HLP.txt",
+                             "./usr/share/quelmar/designs/nbs688-0.4wl.yag",
                              "./usr/share/applications/quelmar.desktop",
                              "./usr/share/icons/hicolor/scalable/apps/quelmar.svg",
                              "./usr/share/mime/packages/quelmar-yagi.xml"}) {

@@ -7,6 +7,7 @@
 
 #include "commands/calculation_driver.h"
 #include "design/match_kind.h"
+#include "design/model_kind.h"
 #include "support/programs.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
@@ -66,6 +67,25 @@ TEST(MatchCommands, EveryKindStoresItsMatchOnARealDesign) {
         t.session.designDirty = false;
         runMatchCalculator(t.session, c.kind);
         EXPECT_FALSE(t.session.designDirty);
+    }
+}
+
+// The matcher asks the model the basic calculation uses for the antenna's impedance, Fast MoM
+// as well; its figures differ from Classic's, so only kinds that match either are tried.
+TEST(MatchCommands, MatchesWorkThroughFastMoM) {
+    for (MatchKind kind : {MatchKind::Gamma, MatchKind::Tee, MatchKind::Hairpin,
+                           MatchKind::Inductor, MatchKind::Direct}) {
+        SCOPED_TRACE(matchTypeKeyword(kind));
+        TestSession t;
+        t.session.options.basicCalcModel = choiceOfModel(ModelKind::Mom);
+        t.session.design = designWithDriven(kind == MatchKind::Tee ? 1.0f : 0.96f);
+        applyMatchFieldDefaults(t.session.design, kind);
+        const MatchResult result = runMatchCalculator(t.session, kind);
+        EXPECT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
+        EXPECT_TRUE(result.complete);
+        EXPECT_EQ(t.session.design.matchType, matchTypeKeyword(kind));
+        EXPECT_EQ(t.session.design.lastModelName, "Fast MoM");
+        EXPECT_GE(result.vswr, 1);
     }
 }
 

@@ -119,9 +119,10 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Calculate", "&Toolbox", "&Help"}));
         const QStringList expected = {
-            "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, saveasmenu=Save &As, "
-            "exportit=&Export, importnecmenu=&Import NEC Deck..., Printmenu=&Print, dum1=-, "
-            "Exitmenu=E&xit",
+            "Filemenu: Openmenu=&Open, Newmenu=&New, newfrommenu=New &From, savemenu=&Save, "
+            "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC Deck..., "
+            "Printmenu=&Print, dum1=-, Exitmenu=E&xit",
+            "newfrommenu: dl6wumenu=&DL6WU Long Yagi..., librarymenu=&Library...",
             "Editmenu: undomenu=&Undo (off), redomenu=&Redo (off), dumu=-, addelem=&Add Element, "
             "delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
@@ -130,7 +131,9 @@ class MainWindowTest : public QObject {
             "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
             "Owait=&OWA Overall, resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
-            "boommenu=&Boom, convmenu=&Convergence Test, dum4=-, optionmenu=&Options",
+            "boommenu=&Boom, convmenu=&Convergence Test, materialsmenu=Materials &List, "
+            "drawingmenu=&Drawing, stackmenu=S&tacking, heightmenu=&Height Above Ground, dum4=-, "
+            "optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded, "
             "hairmenu=&Hairpin, omegamenu=&Omega, lmatchmenu=Discrete &L, "
             "CMatchmenu=Discrete &C, dummy5=-, Nomatchmenu=&Direct Connection",
@@ -222,7 +225,7 @@ class MainWindowTest : public QObject {
         QStringList lines;
         describeMenu(file, lines);
         QCOMPARE(lines.at(0),
-                 "Filemenu: Openmenu=&Open, Newmenu=&New, savemenu=&Save, "
+                 "Filemenu: Openmenu=&Open, Newmenu=&New, newfrommenu=New &From, savemenu=&Save, "
                  "saveasmenu=Save &As, exportit=&Export, importnecmenu=&Import NEC "
                  "Deck..., Printmenu=&Print, dum1=-, recentfile(0)=&1 " +
                      pathToQt(two) + ", recentfile(1)=&2 " +
