@@ -17,7 +17,7 @@ namespace {
 
 // The results take this many lines before the first calculation, so that the window keeps its
 // size.
-constexpr int kResultLines = 5;
+constexpr int kResultLines = 6;
 
 // What the window says of the ground it computes with.
 constexpr const char* kGroundNote =
@@ -177,6 +177,10 @@ void ElevationWindow::showModel() {
     results_->setText(text);
     showOutOfDate(results_, m.resultsStale());
     plotButton_->setEnabled(m.hasResults());
+    // Longer results than the window has room for make it grow.
+    layout()->activate();
+    const QSize wanted = sizeHint();
+    if (wanted.height() > height()) resize(width(), wanted.height());
 }
 
 void ElevationWindow::runModal(ElevationModel& model) {

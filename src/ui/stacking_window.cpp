@@ -21,9 +21,9 @@ namespace {
 constexpr StackArrangement kArrangements[] = {StackArrangement::Vertical,
                                               StackArrangement::Horizontal, StackArrangement::Box};
 constexpr const char* kArrangementCaptions[] = {"One above the other", "Side by side", "2 x 2 box"};
-// The results take this many lines before the first calculation, so that the window keeps its
-// size.
-constexpr int kResultLines = 9;
+// The results take room for this many lines before the first calculation (a 2 x 2 box shows
+// 10), so that the window keeps its size.
+constexpr int kResultLines = 11;
 
 void setFieldText(QLineEdit* field, const std::string& text) {
     const QString shown = toQt(text);
@@ -242,6 +242,12 @@ void StackingWindow::showModel() {
     showOutOfDate(results_, m.resultsStale());
     patternButton_->setEnabled(m.hasResults());
     curveButton_->setEnabled(m.hasCurve());
+    // Longer results than the window has room for make it grow.
+    layout()->activate();
+    const QSize wanted = sizeHint();
+    if (wanted.height() > height() || wanted.width() > width()) {
+        resize(std::max(wanted.width(), width()), std::max(wanted.height(), height()));
+    }
 }
 
 void StackingWindow::runModal(StackingModel& model) {
