@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,9 +16,10 @@ namespace quelmar::ui {
 
 namespace {
 
-// The results take this many lines before the first calculation, so that the window keeps its
-// size.
+// The results have room for this many lines, and for no fewer than the least where the screen is
+// small; they scroll then.
 constexpr int kResultLines = 6;
+constexpr int kLeastResultLines = 4;
 
 // What the window says of the ground it computes with.
 constexpr const char* kGroundNote =
@@ -38,12 +40,14 @@ ElevationWindow::ElevationWindow(QWidget* owner)
     setWindowTitle(kElevationCaption);
     const Twips twips(this);
 
-    results_ = new QLabel(this);
+    results_ = new QPlainTextEdit(this);
     results_->setObjectName("elevationresults");
-    results_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    results_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    results_->setWordWrap(true);
-    results_->setMinimumHeight(results_->fontMetrics().lineSpacing() * kResultLines);
+    results_->setReadOnly(true);
+    results_->setFrameShape(QFrame::NoFrame);
+    results_->viewport()->setAutoFillBackground(false);
+    // Room for the results, scrolled on a screen too small for them.
+    const int lineHeight = results_->fontMetrics().lineSpacing();
+    results_->setMinimumHeight(lineHeight * kLeastResultLines);
     auto* resultsFrame =
         new QGroupBox("Elevation pattern (the vertical plane through the boom)", this);
     resultsFrame->setObjectName("elevationresultsframe");
@@ -56,7 +60,10 @@ ElevationWindow::ElevationWindow(QWidget* owner)
     layout->addWidget(resultsFrame, 1);
     layout->addWidget(buildButtons());
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(std::max(sizeHint().width(), twips(7200)), sizeHint().height());
+    const QSize least = minimumSizeHint();
+    resizeWithinScreen(this,
+                       QSize(std::max(least.width(), twips(7200)),
+                             least.height() + lineHeight * (kResultLines - kLeastResultLines)));
 }
 
 QWidget* ElevationWindow::buildInputs() {
@@ -174,13 +181,9 @@ void ElevationWindow::showModel() {
     QString text;
     for (const std::string& line : m.resultLines())
         text += (text.isEmpty() ? "" : "\n") + toQt(line);
-    results_->setText(text);
+    if (results_->toPlainText() != text) results_->setPlainText(text);
     showOutOfDate(results_, m.resultsStale());
     plotButton_->setEnabled(m.hasResults());
-    // Longer results than the window has room for make it grow.
-    layout()->activate();
-    const QSize wanted = sizeHint();
-    if (wanted.height() > height()) resize(width(), wanted.height());
 }
 
 void ElevationWindow::runModal(ElevationModel& model) {

@@ -9,7 +9,7 @@
 #include "windows/elevation_model.h"
 
 class QComboBox;
-class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -37,7 +37,7 @@ class ElevationWindow : public QDialog, public ElevationDialog {
     QComboBox* groundList_ = nullptr;
     QLineEdit* conductivityField_ = nullptr;
     QLineEdit* permittivityField_ = nullptr;
-    QLabel* results_ = nullptr;
+    QPlainTextEdit* results_ = nullptr;
     QPushButton* plotButton_ = nullptr;
 };
 

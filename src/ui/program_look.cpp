@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -95,13 +94,22 @@ void applyProgramLook(QApplication& app) {
     app.setWindowIcon(programIcon());
 }
 
-void showOutOfDate(QLabel* label, bool outOfDate) {
-    const QPalette standard = QApplication::palette(label);
-    QPalette palette = label->palette();
+void showOutOfDate(QWidget* figures, bool outOfDate) {
+    // The text colours of a disabled widget.
+    const QPalette standard = QApplication::palette(figures);
+    QPalette palette = figures->palette();
     const QPalette::ColorGroup group = outOfDate ? QPalette::Disabled : QPalette::Active;
-    palette.setColor(QPalette::WindowText, standard.color(group, QPalette::WindowText));
-    label->setPalette(palette);
-    label->setToolTip(outOfDate ? displayText(kResultsOutOfDateTip) : QString());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, standard.color(group, role));
+    figures->setPalette(palette);
+    figures->setToolTip(outOfDate ? displayText(kResultsOutOfDateTip) : QString());
+}
+
+void resizeWithinScreen(QWidget* window, QSize wanted) {
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QRect area = availableArea(owner);
+    window->resize(wanted.boundedTo(
+        QSize(area.width() - kFrameAllowanceWide, area.height() - kFrameAllowanceHigh)));
 }
 
 QIcon programIcon() {

@@ -5,11 +5,11 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 
 class QApplication;
-class QLabel;
 class QWidget;
 
 namespace quelmar::ui {
@@ -49,9 +49,12 @@ inline constexpr int kFrameAllowanceHigh = 40;
 
 QIcon programIcon();
 
-// Greys a label's figures, with kResultsOutOfDateTip as its tooltip, while they belong to inputs
-// that have changed since; the label stays enabled for its tooltip.
-void showOutOfDate(QLabel* label, bool outOfDate);
+// Greys the figures of a label or a read-only text box, with kResultsOutOfDateTip as its tooltip,
+// while they belong to inputs that have changed since; the widget stays enabled for its tooltip.
+void showOutOfDate(QWidget* figures, bool outOfDate);
+
+// Resizes a window to the size it wants, within the free area of its screen.
+void resizeWithinScreen(QWidget* window, QSize wanted);
 
 // Converts twips into pixels of the scaled layout.
 class Twips {

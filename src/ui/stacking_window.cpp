@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,9 +22,10 @@ namespace {
 constexpr StackArrangement kArrangements[] = {StackArrangement::Vertical,
                                               StackArrangement::Horizontal, StackArrangement::Box};
 constexpr const char* kArrangementCaptions[] = {"One above the other", "Side by side", "2 x 2 box"};
-// The results take room for this many lines before the first calculation (a 2 x 2 box shows
-// 10), so that the window keeps its size.
+// The results have room for this many lines (a 2 x 2 box shows 10), and for no fewer than the
+// least where the screen is small; they scroll then.
 constexpr int kResultLines = 11;
+constexpr int kLeastResultLines = 5;
 
 void setFieldText(QLineEdit* field, const std::string& text) {
     const QString shown = toQt(text);
@@ -39,11 +41,15 @@ StackingWindow::StackingWindow(QWidget* owner)
     setWindowTitle(kStackingCaption);
     const Twips twips(this);
 
-    results_ = new QLabel(this);
+    results_ = new QPlainTextEdit(this);
     results_->setObjectName("stackresults");
-    results_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    results_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    results_->setMinimumHeight(results_->fontMetrics().lineSpacing() * kResultLines);
+    results_->setReadOnly(true);
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    results_->setFrameShape(QFrame::NoFrame);
+    results_->viewport()->setAutoFillBackground(false);
+    // Room for the results, scrolled on a screen too small for them.
+    const int lineHeight = results_->fontMetrics().lineSpacing();
+    results_->setMinimumHeight(lineHeight * kLeastResultLines);
     auto* resultsFrame = new QGroupBox("Results", this);
     resultsFrame->setObjectName("stackresultsframe");
     auto* resultsLayout = new QVBoxLayout(resultsFrame);
@@ -56,7 +62,10 @@ StackingWindow::StackingWindow(QWidget* owner)
     layout->addWidget(resultsFrame, 1);
     layout->addWidget(buildButtons());
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(std::max(sizeHint().width(), twips(8400)), sizeHint().height());
+    const QSize least = minimumSizeHint();
+    resizeWithinScreen(this,
+                       QSize(std::max(least.width(), twips(8400)),
+                             least.height() + lineHeight * (kResultLines - kLeastResultLines)));
 }
 
 QWidget* StackingWindow::buildStackControls() {
@@ -238,16 +247,10 @@ void StackingWindow::showModel() {
     QString text;
     for (const std::string& line : m.resultLines())
         text += (text.isEmpty() ? "" : "\n") + toQt(line);
-    results_->setText(text);
+    if (results_->toPlainText() != text) results_->setPlainText(text);
     showOutOfDate(results_, m.resultsStale());
     patternButton_->setEnabled(m.hasResults());
     curveButton_->setEnabled(m.hasCurve());
-    // Longer results than the window has room for make it grow.
-    layout()->activate();
-    const QSize wanted = sizeHint();
-    if (wanted.height() > height() || wanted.width() > width()) {
-        resize(std::max(wanted.width(), width()), std::max(wanted.height(), height()));
-    }
 }
 
 void StackingWindow::runModal(StackingModel& model) {

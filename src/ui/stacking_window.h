@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,7 +45,7 @@ class StackingWindow : public QDialog, public StackingDialog {
     QLineEdit* horizontalField_ = nullptr;
     QLineEdit* verticalField_ = nullptr;
     QCheckBox* curveBox_ = nullptr;
-    QLabel* results_ = nullptr;
+    QPlainTextEdit* results_ = nullptr;
     QPushButton* optimumCopy_ = nullptr;
     QPushButton* patternButton_ = nullptr;
     QPushButton* curveButton_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -107,7 +108,7 @@ class SurroundingsWindowsTest : public QObject {
 
             child<QRadioButton>(w, "stackoptimum")->click();
             child<QPushButton>(w, "stackcalculate")->click();
-            seen.results = child<QLabel>(w, "stackresults")->text();
+            seen.results = child<QPlainTextEdit>(w, "stackresults")->toPlainText();
             seen.plotsOffered = child<QPushButton>(w, "stackpattern")->isEnabled() &&
                                 child<QPushButton>(w, "stackuseoptimum")->isEnabled();
             seen.curveOffered = child<QPushButton>(w, "stackgaincurve")->isEnabled();
@@ -116,7 +117,7 @@ class SurroundingsWindowsTest : public QObject {
 
             // A change greys the results until the next calculation.
             child<QPushButton>(w, "stackuseoptimum")->click();
-            seen.staleTip = child<QLabel>(w, "stackresults")->toolTip();
+            seen.staleTip = child<QPlainTextEdit>(w, "stackresults")->toolTip();
             child<QPushButton>(w, "stackclose")->click();
         });
         program.window.findChild<QAction*>("stackmenu")->trigger();
@@ -171,7 +172,7 @@ class SurroundingsWindowsTest : public QObject {
             height->clear();
             QTest::keyClicks(height, "10.56");
             child<QPushButton>(w, "elevationcalculate")->click();
-            seen.results = child<QLabel>(w, "elevationresults")->text();
+            seen.results = child<QPlainTextEdit>(w, "elevationresults")->toPlainText();
             recordPlot(&seen.plotCaption, &seen.plotCsv);
             child<QPushButton>(w, "elevationplot")->click();
             child<QPushButton>(w, "elevationclose")->click();
