@@ -138,11 +138,12 @@ void geneticVariant(benchmark::State& state) {
     options.basicCalcModel = 1;
     options.autoCalcModel = 1;
     options.necSegments = 21;
-    const WorkerEngine engine{appDir, nullptr};
+    const WorkerEngine engine{appDir, {}};
+    MomWorkspace unused;
     ProcessorTime processor(state);
     for (auto _ : state) {
-        auto scores = scoreVariant(design, options, GeneticParameters{}, design.frequencyMHz,
-                                   design.frequencyMHz, engine);
+        auto scores = scoreVariant(design, options, scoringRulesOf(GeneticParameters{}),
+                                   design.frequencyMHz, design.frequencyMHz, engine, unused);
         if (!scores.scores) {
             state.SkipWithError("the variant was refused");
             break;

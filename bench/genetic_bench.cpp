@@ -1,8 +1,10 @@
 // Speed of the genetic optimiser: Begin with the default parameters (a world of 151, 50
-// survivors) and 10 generations on a 12-element design with the Classic model, on one and on
-// two workers. Wall-clock time, since the work is spread over threads.
+// survivors) and 10 generations on a 12-element design, with the Classic model and with Fast MoM
+// (both the basic and the pattern calculation), on one and on two workers. Wall-clock time, since
+// the work is spread over threads.
 #include <benchmark/benchmark.h>
 
+#include "design/model_kind.h"
 #include "session/session.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
@@ -12,9 +14,11 @@ namespace {
 
 using namespace quelmar;
 
-void geneticDefaults10Generations(benchmark::State& state) {
+void runDefaults10Generations(benchmark::State& state, ModelKind model) {
     testing::TestSession t;
     Session& session = t.session;
+    session.options.basicCalcModel = choiceOfModel(model);
+    session.options.autoCalcModel = choiceOfModel(model);
     const DesignRecord start = testing::yagiDesign(12);
     for (auto _ : state) {
         session.design = start;
@@ -30,6 +34,15 @@ void geneticDefaults10Generations(benchmark::State& state) {
         }
     }
     state.counters["best_fitness"] = session.genetic.bestFitness;
+    state.counters["refused"] = static_cast<double>(session.genetic.lastRun.refused);
+}
+
+void geneticDefaults10Generations(benchmark::State& state) {
+    runDefaults10Generations(state, ModelKind::Classic);
+}
+
+void geneticMomDefaults10Generations(benchmark::State& state) {
+    runDefaults10Generations(state, ModelKind::Mom);
 }
 
 }  // namespace
@@ -40,5 +53,13 @@ BENCHMARK(geneticDefaults10Generations)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
+
+BENCHMARK(geneticMomDefaults10Generations)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 BENCHMARK_MAIN();

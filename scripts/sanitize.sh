@@ -25,7 +25,7 @@ address)
     ;;
 esac
 # The genetic optimiser (its workers and its engine runs), the NEC 2 engine and the engine runs.
-tests=${2:-"Genetic|ParallelMap|EngineDeck|SolverOutput|Lumnec2|EngineRun|RealEngine|NecOptimise"}
+tests=${2:-"Genetic|ThreadPool|EngineDeck|SolverOutput|Lumnec2|EngineRun|RealEngine|NecOptimise"}
 
 source "$(dirname "$0")/setup.sh"
 quelmar_install_packages "${QUELMAR_PACKAGES[@]}"

@@ -6,15 +6,12 @@
 
 #include "analysis/lobe_analysis.h"
 #include "analysis/pattern_state.h"
+#include "design/messages.h"
 #include "design/model_kind.h"
 
 namespace quelmar {
 
 struct Session;
-
-// A design whose pattern has no main beam.
-inline constexpr const char* kNoClassicPattern =
-    "The design radiates nothing forwards, so its pattern cannot be calculated.";
 
 // The pattern of the current design with one model, into that model's planes and beamwidths:
 // - Classic runs the model (as the basic calculation does, results included) and fills both

@@ -22,6 +22,10 @@ inline constexpr const char* kNewQuestion =
 inline constexpr const char* kOpenQuestion =
     "Data not saved, Do you really want to open another design?";
 
+// A design whose pattern has no main beam.
+inline constexpr const char* kNoClassicPattern =
+    "The design radiates nothing forwards, so its pattern cannot be calculated.";
+
 // The message for a file (a deck, an export, a CSV file) that could not be written.
 std::string cannotWriteFileMessage(const std::string& path);
 

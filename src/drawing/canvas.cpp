@@ -40,8 +40,20 @@ void Canvas::clear() {
     cursorY_ = 0;
 }
 
+Rgb colourRgb(int colour) {
+    if (isRgbColour(colour)) {
+        const int rgb = colour - kRgbColourBase;
+        return Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>((rgb >> 8) & 255),
+                   static_cast<uint8_t>(rgb & 255)};
+    }
+    if (colour < 0 || colour >= static_cast<int>(kPalette.size())) return Rgb{};
+    return kPalette[static_cast<size_t>(colour)];
+}
+
 void Canvas::setColour(int paletteIndex) {
-    colour_ = std::clamp(paletteIndex, 0, static_cast<int>(kPalette.size()) - 1);
+    colour_ = isRgbColour(paletteIndex)
+                  ? paletteIndex
+                  : std::clamp(paletteIndex, 0, static_cast<int>(kPalette.size()) - 1);
 }
 
 void Canvas::setPen(PenStyle pen) {
@@ -104,6 +116,17 @@ void Canvas::rectangle(double x1, double y1, double x2, double y2) {
     op.y1 = y1;
     op.x2 = x2;
     op.y2 = y2;
+    operations_.push_back(std::move(op));
+}
+
+void Canvas::triangle(double x1, double y1, double x2, double y2, double x3, double y3) {
+    CanvasOperation op = operation(CanvasOperation::Kind::Triangle);
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.x3 = x3;
+    op.y3 = y3;
     operations_.push_back(std::move(op));
 }
 

@@ -58,6 +58,18 @@ enum PaletteColour : int {
     kWhite = 15,
 };
 
+// A colour outside the palette (the shades of a surface), red, green and blue from 0 to 255, as
+// a colour index above the palette's.
+inline constexpr int kRgbColourBase = 1 << 24;
+constexpr int rgbColour(int red, int green, int blue) {
+    return kRgbColourBase + ((red & 255) << 16) + ((green & 255) << 8) + (blue & 255);
+}
+constexpr bool isRgbColour(int colour) {
+    return colour >= kRgbColourBase && colour <= rgbColour(255, 255, 255);
+}
+// The red, green and blue of a palette index or an rgbColour (black for anything else).
+Rgb colourRgb(int colour);
+
 enum class PenStyle { Solid, Dotted };
 
 struct CanvasOperation {
@@ -70,15 +82,18 @@ struct CanvasOperation {
         Rectangle,  // outline with corners (x1, y1) and (x2, y2)
         FilledBox,  // corners (x1, y1) and (x2, y2), filled and outlined in the colour
         Text,       // text with its top-left corner at (x1, y1)
+        Triangle,   // corners (x1, y1), (x2, y2) and (x3, y3), filled and outlined in the colour
     };
     Kind kind = Kind::Line;
     double x1 = 0;
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
+    double x3 = 0;
+    double y3 = 0;
     double startDegrees = 0;
     double endDegrees = 0;
-    int colour = 0;  // palette index 0 to 15
+    int colour = 0;  // palette index 0 to 15, or an rgbColour
     PenStyle pen = PenStyle::Solid;
     double fontPoints = 8;
     std::string text;  // in the system's encoding, as every text shown (design/text_encoding.h)
@@ -112,6 +127,7 @@ class Canvas {
     void arc(double centreX, double centreY, double radius, double startDegrees, double endDegrees);
     void rectangle(double x1, double y1, double x2, double y2);
     void filledBox(double x1, double y1, double x2, double y2);
+    void triangle(double x1, double y1, double x2, double y2, double x3, double y3);
 
     // The size of the letter "H" at the current font size, in logical units.
     double letterWidth() const;

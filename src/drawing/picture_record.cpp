@@ -10,7 +10,7 @@ namespace quelmar {
 namespace {
 
 constexpr std::string_view kFirstLine = "quelmar-picture-record 1";
-constexpr int kLastKind = static_cast<int>(CanvasOperation::Kind::Text);
+constexpr int kLastKind = static_cast<int>(CanvasOperation::Kind::Triangle);
 constexpr int kLastPen = static_cast<int>(PenStyle::Dotted);
 constexpr double kMaxFontPoints = 1000;
 constexpr long long kMaxTextBytes = 1 << 20;  // of a caption, a tag or one text
@@ -102,7 +102,7 @@ class RecordReader {
 std::optional<CanvasOperation> readOperation(RecordReader& reader) {
     auto f = reader.fields("an operation");
     if (!f) return std::nullopt;
-    if (f->size() != 11) return reader.fail("an operation line has not 11 fields");
+    if (f->size() != 13) return reader.fail("an operation line has not 13 fields");
     const auto& v = *f;
     CanvasOperation op;
     auto kind = reader.whole(v[0], 0, kLastKind, "the kind of an operation");
@@ -110,14 +110,19 @@ std::optional<CanvasOperation> readOperation(RecordReader& reader) {
     auto y1 = reader.real(v[2], "y1");
     auto x2 = reader.real(v[3], "x2");
     auto y2 = reader.real(v[4], "y2");
-    auto start = reader.real(v[5], "a start angle");
-    auto end = reader.real(v[6], "an end angle");
-    auto colour = reader.whole(v[7], 0, static_cast<long long>(kPalette.size()) - 1, "a colour");
-    auto pen = reader.whole(v[8], 0, kLastPen, "a pen");
-    auto font = reader.real(v[9], "a font size");
-    auto textBytes = reader.whole(v[10], 0, kMaxTextBytes, "a text length");
+    auto x3 = reader.real(v[5], "x3");
+    auto y3 = reader.real(v[6], "y3");
+    auto start = reader.real(v[7], "a start angle");
+    auto end = reader.real(v[8], "an end angle");
+    auto colour = reader.whole(v[9], 0, rgbColour(255, 255, 255), "a colour");
+    auto pen = reader.whole(v[10], 0, kLastPen, "a pen");
+    auto font = reader.real(v[11], "a font size");
+    auto textBytes = reader.whole(v[12], 0, kMaxTextBytes, "a text length");
     if (reader.failed()) return std::nullopt;
     if (!(*font > 0 && *font <= kMaxFontPoints)) return reader.fail("a font size is out of range");
+    if (*colour >= static_cast<long long>(kPalette.size()) &&
+        !isRgbColour(static_cast<int>(*colour)))
+        return reader.fail("a colour is out of range");
     auto text = reader.bytes(static_cast<size_t>(*textBytes), "a text");
     if (!text) return std::nullopt;
     op.kind = static_cast<CanvasOperation::Kind>(*kind);
@@ -125,6 +130,8 @@ std::optional<CanvasOperation> readOperation(RecordReader& reader) {
     op.y1 = *y1;
     op.x2 = *x2;
     op.y2 = *y2;
+    op.x3 = *x3;
+    op.y3 = *y3;
     op.startDegrees = *start;
     op.endDegrees = *end;
     op.colour = static_cast<int>(*colour);
@@ -188,7 +195,8 @@ std::string pictureRecordText(const std::vector<PlotPicture>& pictures) {
         text += '\n';
         for (const CanvasOperation& op : c.operations()) {
             text += std::to_string(static_cast<int>(op.kind));
-            for (double value : {op.x1, op.y1, op.x2, op.y2, op.startDegrees, op.endDegrees})
+            for (double value :
+                 {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3, op.startDegrees, op.endDegrees})
                 appendNumber(text, value);
             appendNumber(text, static_cast<long long>(op.colour));
             appendNumber(text, static_cast<long long>(op.pen));

@@ -360,11 +360,21 @@ void closeIntegrals(double a0, double d, double invSinKd, double cotKd, double x
     fall = {fallRe, fallIm};
 }
 
+// The kernels below come in a version for processors with AVX2 and FMA and a default one, chosen
+// when the program loads. ThreadSanitizer cannot run that choice (its instrumented resolver runs
+// before the sanitizer has started, and the program fails to load), so a ThreadSanitizer build
+// has the default version only.
+#if defined(__SANITIZE_THREAD__)
+#define QUELMAR_VECTOR_VERSIONS
+#else
+#define QUELMAR_VECTOR_VERSIONS [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#endif
+
 // The block of the impedance matrix with test element `test` and source element `source` at
 // distance rho: Z[s][t] for the even test mode s and the even source mode t.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void fillBlock(
-    MomWorkspace::Buffers& b, const ElementGrid& test, const ElementGrid& source, double rho,
-    double k, double* blockRe, double* blockIm, int stride) {
+QUELMAR_VECTOR_VERSIONS void fillBlock(MomWorkspace::Buffers& b, const ElementGrid& test,
+                                       const ElementGrid& source, double rho, double k,
+                                       double* blockRe, double* blockIm, int stride) {
     const int ht = test.half;
     const int hs = source.half;
     const int sources = 2 * hs + 1;
@@ -585,9 +595,8 @@ void fillMatrix(MomWorkspace::Buffers& b, int count, double k, MomKernel kernel,
 // and expansion makes Z_mn = Z_nm) by Z = L D L^T without pivoting, reading only the upper
 // triangle; x is left in b. Half the work of Gaussian elimination. False, with Z spoilt, when a
 // pivot is small against its row (then the caller fills Z again and eliminates with pivoting).
-[[gnu::target_clones("arch=x86-64-v3", "default")]] bool solveSymmetric(int n, double* zRe,
-                                                                        double* zIm, double* bRe,
-                                                                        double* bIm) {
+QUELMAR_VECTOR_VERSIONS bool solveSymmetric(int n, double* zRe, double* zIm, double* bRe,
+                                            double* bIm) {
     constexpr double kSmallPivot = 1e-10;
     for (int k = 0; k < n; ++k) {
         double* rowKRe = zRe + static_cast<size_t>(k) * n;
@@ -645,8 +654,7 @@ void fillMatrix(MomWorkspace::Buffers& b, int count, double k, MomKernel kernel,
 
 // Solves Z x = b in place by Gaussian elimination with partial pivoting; x is left in b.
 // False when a pivot is zero or not a finite number.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] bool eliminate(int n, double* zRe, double* zIm,
-                                                                   double* bRe, double* bIm) {
+QUELMAR_VECTOR_VERSIONS bool eliminate(int n, double* zRe, double* zIm, double* bRe, double* bIm) {
     for (int col = 0; col < n; ++col) {
         int pivot = col;
         double best = -1;

@@ -42,7 +42,7 @@ Mapping mappingFor(const Canvas& canvas, const QRectF& area) {
 }
 
 QColor paletteColour(int index) {
-    const Rgb rgb = kPalette[static_cast<size_t>(std::clamp(index, 0, 15))];
+    const Rgb rgb = colourRgb(index);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
@@ -129,6 +129,18 @@ void paintOperation(QPainter& painter, const CanvasOperation& op, const Mapping&
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(m.point(op.x1, op.y1), m.point(op.x2, op.y2)).normalized());
             break;
+        case Kind::Triangle: {
+            // Outlined in its own colour, thinly, so that the triangles of a surface meet
+            // without seams.
+            QPen pen(paletteColour(op.colour), 0.5 * m.pixel);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter.setPen(pen);
+            painter.setBrush(paletteColour(op.colour));
+            const QPointF corners[] = {m.point(op.x1, op.y1), m.point(op.x2, op.y2),
+                                       m.point(op.x3, op.y3)};
+            painter.drawPolygon(corners, 3);
+            break;
+        }
         case Kind::FilledBox: {
             painter.setPen(penFor(op, m));
             painter.setBrush(paletteColour(op.colour));

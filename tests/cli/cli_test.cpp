@@ -411,6 +411,20 @@ TEST_F(Cli, GeneticRunsTheSameOnOneAndTwoThreads) {
     EXPECT_EQ(std::count(runs[0].out.begin(), runs[0].out.end(), '\n'), 1);
     EXPECT_EQ(readFileText(dir.file("best1.yag")), readFileText(dir.file("best2.yag")));
 
+    // With --model mom the workers score with Fast MoM, alike on one and on two threads.
+    std::vector<CliRun> mom;
+    for (const char* threads : {"1", "2"}) {
+        const std::string saved = dir.file(std::string("mom") + threads + ".yag");
+        mom.push_back(run("genetic '" + path +
+                          "' --from 290 --to 310 --generations 2 --seed 3 --model mom --json "
+                          "--params '" +
+                          params + "' --threads " + threads + " --save '" + saved + "'"));
+        EXPECT_EQ(mom.back().exitCode, 0) << mom.back().err;
+    }
+    EXPECT_EQ(fitness(mom[0].out), fitness(mom[1].out));
+    EXPECT_NE(fitness(mom[0].out), fitness(runs[0].out));
+    EXPECT_EQ(readFileText(dir.file("mom1.yag")), readFileText(dir.file("mom2.yag")));
+
     struct Case {
         std::string arguments;
         int exitCode;

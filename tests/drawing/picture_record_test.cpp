@@ -73,6 +73,9 @@ PlotPicture oddPicture() {
     c.arc(320, 200, 100, -45.5, 405);
     c.rectangle(1, 2, 3, 4);
     c.filledBox(5, 6, 7, 8);
+    c.setColour(rgbColour(12, 200, 255));
+    c.triangle(1, 2, 3.5, -4, 5, 6e10);
+    c.setColour(15);
     c.print("");
     c.printInline("text\nwith a line end, \"quotes\" and \xFF");
     c.print(std::string(3, '\0'));
@@ -120,14 +123,15 @@ TEST(PictureRecord, RefusesRecordsThatAreNotWhole) {
         {"too many pictures", replaced("pictures 1", "pictures 17"), "picture count"},
         {"bytes after the last picture", good + "x", "goes on after"},
         {"cut inside a text", good.substr(0, good.size() - 3), "ends inside"},
-        {"a kind that does not exist", replaced("\n6 ", "\n7 "), "kind"},
+        {"a kind that does not exist", replaced("\n6 ", "\n8 "), "kind"},
         {"colour 16", replaced(" 15 1 7.25 ", " 16 1 7.25 "), "colour"},
+        {"beyond the surface colours", replaced(" 15 1 7.25 ", " 33554432 1 7.25 "), "colour"},
         {"pen 2", replaced(" 15 1 7.25 ", " 15 2 7.25 "), "pen"},
         {"not a number", replaced(" 405 ", " nan "), "finite"},
         {"a number with more after it", replaced(" 405 ", " 405x "), "finite"},
         {"a font of 0 points", replaced(" 7.25 ", " 0 "), "font size"},
         {"no pixels", replaced(" 1 100000 ", " 0 100000 "), "pixel width"},
-        {"an operation line of 10 fields", replaced(" 15 1 7.25 ", " 15 7.25 "), "11 fields"},
+        {"an operation line of 12 fields", replaced(" 15 1 7.25 ", " 15 7.25 "), "13 fields"},
         {"a text longer than the record", replaced(" 7.25 0\n", " 7.25 99999\n"), "ends inside"},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,9 @@
 // Abort, zero generations, refused variants, the top-ten file and the pieces they are made of.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "analysis/frequency_band.h"
@@ -11,6 +13,8 @@
 #include "commands/design_commands.h"
 #include "commands/genetic_optimiser.h"
 #include "design/design_checks.h"
+#include "design/model_kind.h"
+#include "mom/mom_solver.h"
 #include "support/sample_designs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -88,6 +92,76 @@ TEST(GeneticOptimiser, SameSeedGivesTheSameRunOnOneAndOnTwoWorkers) {
     EXPECT_GE(one.state.bestFitness, one.state.lastRun.initialFitness);
     for (int p = 1; p <= one.state.parameters.worldSize; ++p)
         EXPECT_GE(one.state.geneticScores[p - 1][kFitness], one.state.geneticScores[p][kFitness]);
+}
+
+TEST(GeneticOptimiser, FastMomScoresOnTheWorkersAlikeOnAnyNumberOfWorkers) {
+    std::vector<std::unique_ptr<GeneticRun>> runs;
+    for (const int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        runs.push_back(std::make_unique<GeneticRun>(testing::yagiDesign(5), threads, 7));
+        GeneticRun& run = *runs.back();
+        run.t.session.options.basicCalcModel = kMomChoice;
+        run.t.session.options.autoCalcModel = kMomChoice;
+        run.press();
+        EXPECT_TRUE(run.t.ui.messages.empty());
+        EXPECT_EQ(run.state.lastRun.threads, threads);
+        EXPECT_EQ(run.state.lastRun.generationsRun, 3);
+        EXPECT_TRUE(run.designHoldsIndividual0());
+        EXPECT_EQ(run.t.session.design.lastModelName, "Fast MoM");
+    }
+    EXPECT_TRUE(samePopulation(runs[0]->state, runs[1]->state));
+    EXPECT_TRUE(samePopulation(runs[0]->state, runs[2]->state));
+
+    // The same seed with the Classic model scores other figures.
+    GeneticRun classic(testing::yagiDesign(5), 2, 7);
+    classic.press();
+    EXPECT_NE(classic.state.geneticScores, runs[0]->state.geneticScores);
+}
+
+TEST(GeneticOptimiser, AVariantFastMomRefusesScoresLowestWithTheModelsReason) {
+    // Element 3 as thick as a tenth of its length: too thick for the thin-wire model in every
+    // variant whose length stays below ten diameters.
+    DesignRecord thick = testing::yagiDesign(5);
+    thick.elementDiameter[3] = 0.0949f;
+    GeneticRun run(thick);
+    run.t.session.options.basicCalcModel = kMomChoice;
+    run.t.session.options.autoCalcModel = kMomChoice;
+    run.press();
+
+    MomWorkspace workspace;
+    DesignRecord variant = thick;
+    variant.elementLength[3] = 0.9f;
+    const std::string reason = *solveMom(variant, MomSettings{}, workspace).refusal;
+    EXPECT_EQ(reason.find("Element 3 is too thick for the Fast MoM model"), 0u) << reason;
+    // Variants with a longer element 3 are scored, the others refused without a message.
+    EXPECT_TRUE(run.t.ui.messages.empty());
+    EXPECT_GT(run.state.lastRun.refused, 0);
+    EXPECT_EQ(run.state.geneticScores[run.state.parameters.worldSize][kFitness], kRefusedFitness);
+    EXPECT_GT(run.t.session.design.elementLength[3], 10 * thick.elementDiameter[3]);
+
+    // When every variant is refused the first refusal is told.
+    thick.elementDiameter[3] = 0.2f;
+    GeneticRun none(thick);
+    none.t.session.options.basicCalcModel = kMomChoice;
+    none.t.session.options.autoCalcModel = kMomChoice;
+    none.press();
+    variant = thick;
+    variant.frequencyMHz = static_cast<float>(leadingNumber(none.window.freqFrom));
+    EXPECT_EQ(none.t.ui.messageTexts(),
+              std::vector<std::string>{std::string(kNothingScored) + "\r\n" +
+                                       *solveMom(variant, MomSettings{}, workspace).refusal});
+    EXPECT_FALSE(none.state.evaluated);
+}
+
+TEST(GeneticOptimiser, ASeedGivesTheRecordedRun) {
+    // The draws of a seed come in a fixed order: any change to it changes these figures.
+    GeneticRun run(testing::yagiDesign(5), 3, 7);
+    run.window.freqFrom = "144";
+    run.window.freqTo = "148";
+    run.press();
+    EXPECT_EQ(run.state.lastRun.initialFitness, std::bit_cast<float>(0x413047f1u));  // 11.01756
+    EXPECT_EQ(run.state.bestFitness, std::bit_cast<float>(0x4162014eu));             // 14.12532
+    EXPECT_EQ(run.state.lastRun.refused, 1);
 }
 
 TEST(GeneticOptimiser, BeginRunsTheGenerationsAndPutsTheBestIntoTheDesign) {
