@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (output.records.size() != static_cast<size_t>(frequencies)) std::abort();
     for (const auto& record : output.records) {
-        if (!(record.resistance > 0) || !std::isfinite(record.reactance)) std::abort();
+        if (!(record.zinReal > 0) || !std::isfinite(record.zinImag)) std::abort();
     }
     EngineOutput back = readEngineOutput(engineOutputText(output.records), frequencies, points);
     bool fitsSingle = true;
     for (const auto& record : output.records) {
         fitsSingle =
-            fitsSingle && std::fabs(record.resistance) < 3e38 && std::fabs(record.reactance) < 3e38;
+            fitsSingle && std::fabs(record.zinReal) < 3e38 && std::fabs(record.zinImag) < 3e38;
     }
     if (fitsSingle && !back.complete) std::abort();
     return 0;

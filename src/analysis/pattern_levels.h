@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "analysis/pattern_state.h"
+#include "nec/engine_output.h"
 
 namespace quelmar {
 
-struct EngineRecord;
 struct MomSolution;
 
 // The pattern of 241 gains (dBi) from the forward direction to the back, in steps of 0.75

@@ -70,7 +70,7 @@ bool loadDesign(Session& session, const AnalysisOptions& options) {
 int writePlotFiles(Session& session, const AnalysisOptions& options, const PlotPicture& plot,
                    const std::vector<ExtraSvg>& extraSvgs) {
     bool written = true;
-    if (options.csvPath) written = exportPlotCsv(session, plot.tag, *options.csvPath) && written;
+    if (options.csvPath) written = exportPlotCsv(session, plot, *options.csvPath) && written;
     std::vector<PictureFile> pictures;
     if (options.svgPath) pictures.push_back({&plot, PictureFormat::Svg, *options.svgPath});
     if (options.pngPath) pictures.push_back({&plot, PictureFormat::Png, *options.pngPath});

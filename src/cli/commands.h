@@ -41,6 +41,17 @@ extern const Command kOptimiseCommand;
 int geneticCommand(const std::vector<std::string>& args);
 extern const Command kGeneticCommand;
 
+int stackCommand(const std::vector<std::string>& args);
+extern const Command kStackCommand;
+
+int elevationCommand(const std::vector<std::string>& args);
+extern const Command kElevationCommand;
+int pattern3dCommand(const std::vector<std::string>& args);
+extern const Command kPattern3dCommand;
+
+int convergenceCommand(const std::vector<std::string>& args);
+extern const Command kConvergenceCommand;
+
 int dl6wuCommand(const std::vector<std::string>& args);
 extern const Command kDl6wuCommand;
 

@@ -13,9 +13,11 @@ namespace {
 
 // Every command, in the order of the help text.
 const Command* const kCommands[] = {
-    &kCalcCommand,    &kExportNecCommand, &kImportNecCommand, &kMatchCommand,   &kPatternCommand,
-    &kSweepCommand,   &kOverallCommand,   &kOptimiseCommand,  &kGeneticCommand, &kDl6wuCommand,
-    &kLibraryCommand, &kMaterialsCommand, &kDrawingCommand,
+    &kCalcCommand,        &kExportNecCommand, &kImportNecCommand, &kMatchCommand,
+    &kPatternCommand,     &kSweepCommand,     &kOverallCommand,   &kOptimiseCommand,
+    &kGeneticCommand,     &kDl6wuCommand,     &kLibraryCommand,   &kMaterialsCommand,
+    &kDrawingCommand,     &kStackCommand,     &kElevationCommand, &kPattern3dCommand,
+    &kConvergenceCommand,
 };
 
 constexpr const char* kCommonOptions =

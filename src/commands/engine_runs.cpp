@@ -101,4 +101,28 @@ std::optional<std::string> runEngineOnDeck(Session& session, const NecDeckReques
     return run.messages.empty() ? run.output : std::nullopt;
 }
 
+bool runEngineWork(Session& session,
+                   const std::function<std::vector<std::string>(const EngineAccess&)>& work,
+                   bool keepDeckCopy) {
+    session.engineStopped = false;
+    if (session.engineRunning) return false;  // one engine at a time
+    std::vector<std::string> messages;
+    {
+        EngineWaitScope scope(session);
+        EngineAccess access = engineAccessOf(session);
+        if (!keepDeckCopy) access.deckCopyDir.clear();
+        bool stopped = false;
+        const auto keepWaiting = access.keepWaiting;
+        access.keepWaiting = [&stopped, keepWaiting] {
+            stopped = stopped || !keepWaiting();
+            return !stopped;
+        };
+        messages = work(access);
+        session.engineStopped = stopped;
+    }
+    for (const std::string& message : messages)
+        session.ui.message(message);
+    return true;
+}
+
 }  // namespace quelmar

@@ -2,6 +2,7 @@
 // at a time, and the messages of a failed run shown once the run is over.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +42,14 @@ void showMessages(Session& session, const std::vector<std::string>& messages);
 // and returns nothing; otherwise the output text, which may be empty.
 std::optional<std::string> runEngineOnDeck(Session& session, const NecDeckRequest& request,
                                            DeckFailureReport deckFailure);
+
+// Engine runs that the analysis layer makes itself (its own decks: arrays, grounds, patterns over
+// the whole sphere), with the program's wait around them: work gets the access of the program's
+// runs (without the copy of the deck among the program's own files unless keepDeckCopy) and
+// returns the messages to show, which are shown once the wait is over; session.engineStopped
+// tells whether the user gave up. False, with nothing run, while another run is going on.
+bool runEngineWork(Session& session,
+                   const std::function<std::vector<std::string>(const EngineAccess&)>& work,
+                   bool keepDeckCopy);
 
 }  // namespace quelmar

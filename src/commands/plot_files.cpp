@@ -23,16 +23,20 @@ std::string choosePictureFile(Session& session) {
                       ".svg");
 }
 
-bool exportPlotCsv(Session& session, const std::string& tag, const std::string& path) {
-    if (writeFileAtomically(path, plotCsvText(session, tag))) return true;
+std::string plotCsvText(const Session& session, const PlotPicture& plot) {
+    return plot.csvText.empty() ? plotCsvText(session, plot.tag) : plot.csvText;
+}
+
+bool exportPlotCsv(Session& session, const PlotPicture& plot, const std::string& path) {
+    if (writeFileAtomically(path, plotCsvText(session, plot))) return true;
     session.ui.message(cannotWriteFileMessage(path));
     return false;
 }
 
-void exportPlotToChosenCsv(Session& session, const std::string& tag) {
+void exportPlotToChosenCsv(Session& session, const PlotPicture& plot) {
     const std::string path = chooseCsvExportFile(session);
     if (path.empty()) return;
-    exportPlotCsv(session, tag, path);
+    exportPlotCsv(session, plot, path);
 }
 
 }  // namespace quelmar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ struct PlotPicture {
     std::string tag;
     PlotScale scale;
     PlotReadout readout;  // a modern plot's; empty for the document's plots
+    // The numbers behind a plot that carries its own (the stacking and elevation plots); empty
+    // for the plots whose CSV text the tag picks from the session's curves.
+    std::string csvText;
+    // A picture that can be turned (the 3D pattern): its drawing again after the mouse dragged
+    // it by dx, dy pixels, from the view the drags so far have turned it to; empty for the others.
+    std::function<Canvas(double dx, double dy)> turned;
 };
 
 // True for a picture of the modern style: one with frames for the live read-out.

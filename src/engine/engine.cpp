@@ -159,8 +159,13 @@ std::optional<EngineResult> readSolverRecords(const EngineSettings& settings,
     for (const SolverPart& part : parts) {
         auto text = readWholeFile(folder.file(part.name + ".out"));
         if (!text) return failure(EngineExit::BadOutput, settings.solver + " wrote no output");
-        SolverOutput output =
-            readSolverOutput(*text, part.count, deck.patternPoints, deck.sourceTag);
+        SolverRequest request;
+        request.frequencies = part.count;
+        request.points = deck.patternPoints;
+        request.patternTables = deck.patternCards;
+        request.sourceTags = deck.sourceTags;
+        request.averageGain = deck.averageGain;
+        SolverOutput output = readSolverOutput(*text, request);
         if (!output.problem.empty()) return failure(EngineExit::BadOutput, output.problem);
         records.insert(records.end(), output.records.begin(), output.records.end());
     }

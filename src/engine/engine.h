@@ -4,11 +4,12 @@
 // run at once.
 //
 // Exit codes (the program shows them as "Nec 2 Returned Error no. N"):
-//    0  done: sxoutfil.txt holds one record per frequency
+//    0  done: sxoutfil.txt holds one record per frequency (nec/engine_output.h)
 //    2  wrong command line
 //    3  sxinfil.nec is missing, cannot be read, or is larger than 10 MB
 //    4  the deck was refused (an unknown card, a frequency of 0 or below, a wire of no length,
-//       no radius or no segments, wires that coincide or nearly touch, FR after RP, no EN,
+//       no radius or no segments, wires that coincide or nearly touch, a wire that reaches the
+//       ground, FR after RP, no EN,
 //       more than 250,000 frequencies x pattern points, segments longer than 0.2 wavelength
 //       at a frequency of the deck, ...)
 //    5  nec2c is not installed (not found in PATH)

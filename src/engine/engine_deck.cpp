@@ -36,7 +36,12 @@ constexpr int kControlIntegers = 4;
 constexpr int kControlReals = 6;
 // Whole-number fields of more digits are refused; the checks below bound every value anyway.
 constexpr size_t kMaxWholeDigits = 10;
-constexpr long kPatternRequestFlags[] = {0, 1000};  // XNDA: total power gain, no extra tables
+// XNDA: the total power gain without extra tables, and with the average power gain (A = 1).
+constexpr long kPatternRequestFlags[] = {0, 1000, 1001};
+constexpr long kAverageGainFlag = 1;  // the A digit of XNDA
+// GN: the reflection-coefficient approximation of a real ground, and a perfect ground.
+constexpr long kReflectionCoefficientGround = 0;
+constexpr long kPerfectGround = 1;
 
 struct Wire {
     long tag = 0;
@@ -144,7 +149,10 @@ class DeckChecker {
     std::optional<std::string> sourceCard(const NumericCard& card);
     std::optional<std::string> loadCard(const NumericCard& card);
     std::optional<std::string> frequencyCard(const NumericCard& card, std::string_view fields);
+    std::optional<std::string> groundCard(const NumericCard& card);
     std::optional<std::string> patternCard(const NumericCard& card);
+    // A wire that reaches the ground, or comes nearer to it than to its own image allows.
+    std::optional<std::string> wiresTooLow() const;
     // Segments too long for the solver at the highest frequency of the deck.
     std::optional<std::string> segmentsTooLong() const;
     std::optional<const Wire*> wireTagged(long tag) const {
@@ -161,6 +169,8 @@ class DeckChecker {
     int lineNumber_ = 0;
     bool haveExcitation_ = false, haveFrequency_ = false, havePattern_ = false;
     bool haveKernel_ = false;
+    long groundFlag_ = 0;               // GE's
+    std::vector<long> sourceSegments_;  // absolute segment of each source
 };
 
 std::optional<std::string> DeckChecker::card(std::string_view line, int lineNumber) {
@@ -197,11 +207,12 @@ std::optional<std::string> DeckChecker::card(std::string_view line, int lineNumb
                                             mnemonic, lineNumber_);
                 if (!numbers) {
                     problem = why;
-                } else if (numbers->whole[0] != 0) {
-                    problem = "only free space is supported (GE 0)";
+                } else if (numbers->whole[0] != 0 && numbers->whole[0] != 1) {
+                    problem = "only free space (GE 0) or a ground (GE 1) is supported";
                 } else if (wires_.empty()) {
                     problem = "the deck has no wires";
                 } else {
+                    groundFlag_ = numbers->whole[0];
                     deck_.geometryEndCard = deck_.cards.size();
                     section_ = Section::Control;
                 }
@@ -248,7 +259,7 @@ std::optional<std::string> DeckChecker::wireCard(std::string_view fields) {
 
 std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
                                                     std::string_view fields) {
-    if (havePattern_ && mnemonic != "EN") {
+    if (havePattern_ && mnemonic != "EN" && mnemonic != "RP") {
         return "RP must be the last card before EN (" + where_ + " holds " + mnemonic + ")";
     }
     if (mnemonic == "EN") {
@@ -256,7 +267,7 @@ std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
         return std::nullopt;
     }
     if (mnemonic != "EK" && mnemonic != "EX" && mnemonic != "LD" && mnemonic != "FR" &&
-        mnemonic != "RP") {
+        mnemonic != "GN" && mnemonic != "RP") {
         return "unknown card " + mnemonic + " on " + where_;
     }
     std::string why;
@@ -266,6 +277,7 @@ std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
     if (mnemonic == "EX") return sourceCard(*numbers);
     if (mnemonic == "LD") return loadCard(*numbers);
     if (mnemonic == "FR") return frequencyCard(*numbers, fields);
+    if (mnemonic == "GN") return groundCard(*numbers);
     if (mnemonic == "RP") return patternCard(*numbers);
     if (haveKernel_) return "more than one EK card";
     if (numbers->whole[0] != 0 && numbers->whole[0] != -1) {
@@ -277,22 +289,31 @@ std::optional<std::string> DeckChecker::controlCard(const std::string& mnemonic,
 
 std::optional<std::string> DeckChecker::sourceCard(const NumericCard& card) {
     const auto& n = card.whole;
-    if (haveExcitation_) return "more than one EX card";
     if (n[0] != 0) return "only a voltage source (EX 0) is supported";
     if (n[3] != 0) return "EX card on " + where_ + ": field 4 must be 0";
     if (card.real[0] == 0 && card.real[1] == 0) return "the source voltage is 0";
+    const Wire* owner = nullptr;
+    long segment = 0;
     if (n[1] == 0) {  // an absolute segment number
-        auto owner = std::find_if(wires_.begin(), wires_.end(), [&](const Wire& w) {
+        auto found = std::find_if(wires_.begin(), wires_.end(), [&](const Wire& w) {
             return n[2] >= w.firstSegment && n[2] < w.firstSegment + w.segments;
         });
-        if (owner == wires_.end()) return "the source segment does not exist";
-        deck_.sourceTag = static_cast<int>(owner->tag);
+        if (found == wires_.end()) return "the source segment does not exist";
+        owner = &*found;
+        segment = n[2];
     } else {
         auto wire = wireTagged(n[1]);
         if (!wire) return "the source wire does not exist";
         if (n[2] < 1 || n[2] > (*wire)->segments) return "the source segment does not exist";
-        deck_.sourceTag = static_cast<int>((*wire)->tag);
+        owner = *wire;
+        segment = owner->firstSegment + n[2] - 1;
     }
+    if (std::find(sourceSegments_.begin(), sourceSegments_.end(), segment) !=
+        sourceSegments_.end()) {
+        return "two sources on one segment (" + where_ + ")";
+    }
+    sourceSegments_.push_back(segment);
+    deck_.sourceTags.push_back(static_cast<int>(owner->tag));
     haveExcitation_ = true;
     return std::nullopt;
 }
@@ -338,26 +359,72 @@ std::optional<std::string> DeckChecker::frequencyCard(const NumericCard& card,
     return std::nullopt;
 }
 
+std::optional<std::string> DeckChecker::groundCard(const NumericCard& card) {
+    const auto& n = card.whole;
+    if (deck_.ground) return "more than one GN card";
+    if (n[0] != kReflectionCoefficientGround && n[0] != kPerfectGround) {
+        return "only a perfect ground (GN 1) or the reflection-coefficient ground (GN 0) is "
+               "supported";
+    }
+    if (n[1] != 0) return "GN card on " + where_ + ": radial wires are not supported";
+    for (size_t i = 2; i < card.real.size(); ++i) {
+        if (card.real[i] != 0) {
+            return "GN card on " + where_ + ": a second ground medium is not supported";
+        }
+    }
+    if (n[0] == kReflectionCoefficientGround) {
+        if (!(card.real[0] >= 1)) {
+            return "GN card on " + where_ + ": the relative permittivity must be 1 or more";
+        }
+        if (!(card.real[1] >= 0)) {
+            return "GN card on " + where_ + ": the conductivity must be 0 or more";
+        }
+    }
+    deck_.ground = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> DeckChecker::patternCard(const NumericCard& card) {
     const auto& n = card.whole;
     if (!haveFrequency_) return "FR must come before RP";
     if (!haveExcitation_) return "EX must come before RP";
+    if (havePattern_ && deck_.frequencyCount != 1) {
+        return "several RP cards need a single frequency";
+    }
     if (n[0] != 0) return "only a free-space pattern (RP 0) is supported";
     if (n[1] < 1 || n[2] < 1 || n[1] > kMaxPatternPoints || n[2] > kMaxPatternPoints ||
-        n[1] * n[2] > kMaxPatternPoints) {
+        n[1] * n[2] > kMaxPatternPoints - deck_.patternPoints) {
         return "the RP card asks for no points or too many";
     }
     if (std::find(std::begin(kPatternRequestFlags), std::end(kPatternRequestFlags), n[3]) ==
         std::end(kPatternRequestFlags)) {
-        return "RP card on " + where_ + ": field 4 must be 0 or 1000";
+        return "RP card on " + where_ + ": field 4 must be 0, 1000 or 1001";
     }
-    if (static_cast<long>(deck_.frequencyCount) * n[1] * n[2] > kMaxFrequencyPatternPoints) {
+    const long points = deck_.patternPoints + n[1] * n[2];
+    if (static_cast<long>(deck_.frequencyCount) * points > kMaxFrequencyPatternPoints) {
         return "the deck asks for " + std::to_string(deck_.frequencyCount) + " frequencies x " +
-               std::to_string(n[1] * n[2]) + " pattern points, more than " +
+               std::to_string(points) + " pattern points, more than " +
                std::to_string(kMaxFrequencyPatternPoints);
     }
-    deck_.patternPoints = static_cast<int>(n[1] * n[2]);
+    if (n[3] % 10 == kAverageGainFlag) {
+        if (deck_.averageGain) return "more than one RP card asks for the average gain";
+        deck_.averageGain = true;
+    }
+    deck_.patternPoints = static_cast<int>(points);
+    ++deck_.patternCards;
     havePattern_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> DeckChecker::wiresTooLow() const {
+    for (const Wire& wire : wires_) {
+        // The image of a wire lies as far below the ground as the wire above it: the two must
+        // keep the distance any two wires keep.
+        const double lowest = std::min(wire.start.z, wire.end.z);
+        if (!(2 * lowest >= kClosestApproachInRadii * 2 * wire.radius)) {
+            return "wire " + std::to_string(wire.tag) + " reaches the ground or nearly touches it";
+        }
+    }
     return std::nullopt;
 }
 
@@ -388,6 +455,12 @@ std::optional<std::string> DeckChecker::finish() {
     if (!haveExcitation_) return "the deck has no EX card";
     if (!haveFrequency_) return "the deck has no FR card";
     if (!havePattern_) return "the deck has no RP card";
+    if ((groundFlag_ != 0) != deck_.ground) {
+        return deck_.ground ? "a GN card needs GE 1" : "GE 1 needs a GN card for the ground";
+    }
+    if (deck_.ground) {
+        if (auto problem = wiresTooLow()) return problem;
+    }
     if (auto problem = segmentsTooLong()) return problem;
     for (size_t i = 0; i < wires_.size(); ++i) {
         for (size_t j = i + 1; j < wires_.size(); ++j) {

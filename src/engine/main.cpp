@@ -25,7 +25,9 @@ constexpr const char* kUsage =
 
 Reads the NEC 2 card deck "sxinfil.nec" from the working directory, checks it, runs nec2c on it
 and writes "sxoutfil.txt" beside it: one line per frequency with the input resistance and
-reactance (ohms), the efficiency (percent) and the power gain (dBi) of every pattern point.
+reactance (ohms), the efficiency (percent) and the power gain (dBi) of every pattern point; then
+the resistance and reactance at every further source (several EX cards) and the average power
+gain (an RP card with XNDA 1001).
 
   --time-limit SECONDS  stop nec2c after this long (default: worked out from the deck's size)
   --help                show this text

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
-#include "design/number_forms.h"
-#include "design/text_records.h"
+#include <optional>
 
 namespace quelmar {
 
@@ -67,12 +65,90 @@ struct Block {
     SolverRecord record;
     bool impedance = false;
     bool efficiency = false;
-    bool pattern = false;
+    int patternTables = 0;
+    bool average = false;
 };
+
+// The impedance rows of the sources, from the third line after the table's title: one per
+// source, each on the wire the request names for it.
+std::optional<std::string> readImpedanceRows(const std::vector<std::string_view>& lines,
+                                             size_t title, const std::vector<int>& sourceTags,
+                                             SolverRecord& record) {
+    for (size_t s = 0; s < sourceTags.size(); ++s) {
+        const size_t at = title + 3 + s;
+        if (at >= lines.size()) return "the solver's impedance table is not as expected";
+        auto row = tokens(lines[at]);
+        auto tag = row.size() > kReactanceToken ? number(row[0]) : std::nullopt;
+        auto r = row.size() > kReactanceToken ? number(row[kResistanceToken]) : std::nullopt;
+        auto x = row.size() > kReactanceToken ? number(row[kReactanceToken]) : std::nullopt;
+        if (!tag || !r || !x || *tag != sourceTags[s]) {
+            return "the solver's impedance row is not as expected";
+        }
+        if (s == 0) {
+            record.zinReal = *r;
+            record.zinImag = *x;
+        } else {
+            record.moreSources.push_back({*r, *x});
+        }
+    }
+    return std::nullopt;
+}
+
+// The figures of one frequency, checked.
+std::optional<std::string> blockProblem(const Block& block, const SolverRequest& request,
+                                        const std::string& which) {
+    const SolverRecord& record = block.record;
+    if (!block.impedance || !block.efficiency || block.patternTables == 0 ||
+        (request.averageGain && !block.average)) {
+        return "the solver's results for " + which + " are incomplete";
+    }
+    if (block.patternTables != request.patternTables) {
+        return "the solver printed " + std::to_string(block.patternTables) +
+               " pattern tables for " + which + ", not " + std::to_string(request.patternTables);
+    }
+    if (record.gainsDbi.size() != static_cast<size_t>(request.points)) {
+        return "the solver gave " + std::to_string(record.gainsDbi.size()) +
+               " pattern points for " + which + ", not " + std::to_string(request.points);
+    }
+    std::vector<double> figures = {record.zinReal, record.zinImag, record.efficiencyPercent};
+    for (const auto& source : record.moreSources) {
+        figures.push_back(source.real);
+        figures.push_back(source.imag);
+    }
+    if (record.averageGain) figures.push_back(*record.averageGain);
+    for (double figure : figures) {
+        if (!fitsSingle(figure)) {
+            return "the solver gave a value that is not a number or lies beyond single "
+                   "precision for " +
+                   which;
+        }
+    }
+    bool resistances = record.zinReal > 0;
+    for (const auto& source : record.moreSources)
+        resistances = resistances && source.real > 0;
+    if (!resistances) return "the solver gave an input resistance of 0 or below for " + which;
+    if (record.efficiencyPercent < 0 || record.efficiencyPercent > kMaxEfficiencyPercent) {
+        return "the solver gave an efficiency outside 0 to 100 percent for " + which;
+    }
+    if (record.averageGain && !(*record.averageGain > 0)) {
+        return "the solver gave an average gain of 0 or below for " + which;
+    }
+    bool radiates = false;
+    for (double gain : record.gainsDbi) {
+        if (!fitsSingle(gain)) {
+            return "the solver gave a gain that is not a number or lies beyond single "
+                   "precision for " +
+                   which;
+        }
+        radiates = radiates || gain > kGainFloorDbi;
+    }
+    if (!radiates) return "the solver found no radiation at all for " + which;
+    return std::nullopt;
+}
 
 }  // namespace
 
-SolverOutput readSolverOutput(std::string_view text, int frequencies, int points, int sourceTag) {
+SolverOutput readSolverOutput(std::string_view text, const SolverRequest& request) {
     SolverOutput output;
     std::vector<Block> blocks;
     auto lines = splitLines(text);
@@ -90,22 +166,15 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
         bool impedanceTitle = contains(line, "ANTENNA INPUT PARAMETERS");
         bool efficiencyLine = contains(line, "EFFICIENCY") && contains(line, "=");
         bool patternTitle = contains(line, "RADIATION PATTERNS");
-        if (!impedanceTitle && !efficiencyLine && !patternTitle) continue;
+        bool averageLine = contains(line, "AVERAGE POWER GAIN:");
+        if (!impedanceTitle && !efficiencyLine && !patternTitle && !averageLine) continue;
         if (blocks.empty()) return fail("the solver printed results before any frequency");
         Block& block = blocks.back();
         if (impedanceTitle) {
-            if (block.impedance || i + 3 >= lines.size()) {
-                return fail("the solver's impedance table is not as expected");
+            if (block.impedance) return fail("the solver's impedance table is not as expected");
+            if (auto problem = readImpedanceRows(lines, i, request.sourceTags, block.record)) {
+                return fail(*problem);
             }
-            auto row = tokens(lines[i + 3]);
-            auto tag = row.size() > kReactanceToken ? number(row[0]) : std::nullopt;
-            auto r = row.size() > kReactanceToken ? number(row[kResistanceToken]) : std::nullopt;
-            auto x = row.size() > kReactanceToken ? number(row[kReactanceToken]) : std::nullopt;
-            if (!tag || !r || !x || *tag != sourceTag) {
-                return fail("the solver's impedance row is not as expected");
-            }
-            block.record.resistance = *r;
-            block.record.reactance = *x;
             block.impedance = true;
         } else if (efficiencyLine) {
             auto value = tokens(line.substr(line.find('=') + 1));
@@ -115,8 +184,15 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
             }
             block.record.efficiencyPercent = *efficiency;
             block.efficiency = true;
+        } else if (averageLine) {
+            auto value = tokens(line.substr(line.find(':') + 1));
+            auto average = value.empty() ? std::nullopt : number(value[0]);
+            if (!request.averageGain || block.average || !average) {
+                return fail("the solver's average gain line is not as expected");
+            }
+            block.record.averageGain = *average;
+            block.average = true;
         } else {
-            if (block.pattern) return fail("the solver printed two pattern tables");
             size_t row = i + 1;
             while (row < lines.size() &&
                    !(tokens(lines[row]).size() > 0 && tokens(lines[row])[0] == "DEGREES")) {
@@ -130,65 +206,30 @@ SolverOutput readSolverOutput(std::string_view text, int frequencies, int points
                 if (!gain) return fail("the solver's pattern table is not as expected");
                 block.record.gainsDbi.push_back(*gain);
             }
-            block.pattern = true;
+            ++block.patternTables;
             i = row - 1;
         }
     }
 
-    if (blocks.size() != static_cast<size_t>(frequencies)) {
+    if (blocks.size() != static_cast<size_t>(request.frequencies)) {
         return fail("the solver gave " + std::to_string(blocks.size()) + " frequencies, not " +
-                    std::to_string(frequencies));
+                    std::to_string(request.frequencies));
     }
     for (size_t f = 0; f < blocks.size(); ++f) {
-        const Block& block = blocks[f];
-        const SolverRecord& record = block.record;
-        std::string which = "frequency " + std::to_string(f + 1);
-        if (!block.impedance || !block.efficiency || !block.pattern) {
-            return fail("the solver's results for " + which + " are incomplete");
+        if (auto problem = blockProblem(blocks[f], request, "frequency " + std::to_string(f + 1))) {
+            return fail(*problem);
         }
-        if (record.gainsDbi.size() != static_cast<size_t>(points)) {
-            return fail("the solver gave " + std::to_string(record.gainsDbi.size()) +
-                        " pattern points for " + which + ", not " + std::to_string(points));
-        }
-        if (!fitsSingle(record.resistance) || !fitsSingle(record.reactance) ||
-            !fitsSingle(record.efficiencyPercent)) {
-            return fail(
-                "the solver gave a value that is not a number or lies beyond single "
-                "precision for " +
-                which);
-        }
-        if (!(record.resistance > 0)) {
-            return fail("the solver gave an input resistance of 0 or below for " + which);
-        }
-        if (record.efficiencyPercent < 0 || record.efficiencyPercent > kMaxEfficiencyPercent) {
-            return fail("the solver gave an efficiency outside 0 to 100 percent for " + which);
-        }
-        bool radiates = false;
-        for (double gain : record.gainsDbi) {
-            if (!fitsSingle(gain)) {
-                return fail(
-                    "the solver gave a gain that is not a number or lies beyond single "
-                    "precision for " +
-                    which);
-            }
-            radiates = radiates || gain > kGainFloorDbi;
-        }
-        if (!radiates) return fail("the solver found no radiation at all for " + which);
-        output.records.push_back(record);
+        output.records.push_back(blocks[f].record);
     }
     return output;
 }
 
-std::string engineOutputText(const std::vector<SolverRecord>& records) {
-    std::vector<std::string> lines;
-    for (const SolverRecord& record : records) {
-        std::string line = bareForm(record.resistance) + "," + bareForm(record.reactance) + "," +
-                           bareForm(record.efficiencyPercent);
-        for (double gain : record.gainsDbi)
-            line += "," + bareForm(gain);
-        lines.push_back(std::move(line));
-    }
-    return joinLines(lines);
+SolverOutput readSolverOutput(std::string_view text, int frequencies, int points, int sourceTag) {
+    SolverRequest request;
+    request.frequencies = frequencies;
+    request.points = points;
+    request.sourceTags = {sourceTag};
+    return readSolverOutput(text, request);
 }
 
 }  // namespace quelmar

@@ -32,7 +32,7 @@ using Complex = std::complex<double>;
 
 constexpr double kMu0 = 4e-7 * kFullPi;
 constexpr double kEta = kMu0 * kSpeedOfLightMetresMHz * 1e6;
-constexpr int kMaxTerms = 48;
+constexpr int kMaxTerms = MomFarField::kMaxTerms;
 // The series stops where its terms fall below this fraction of the moments' scale.
 constexpr double kSeriesTolerance = 1e-16;
 constexpr auto kMomentRule = mom::gaussRule<6>();
@@ -141,6 +141,43 @@ bool momPatternPlanes(const MomSolution& solution, double stepDegrees, MomPatter
         pattern.hDbi[static_cast<size_t>(j)] = levelDbi(gainScale * std::norm(h));
     }
     return true;
+}
+
+MomFarField::MomFarField(const MomSolution& solution) {
+    if (solution.refusal || !(solution.inputPowerWatts > 0)) return;
+    waveNumber_ = solution.waveNumber;
+    gainScale_ = kEta * waveNumber_ * waveNumber_ / (8 * kPi * solution.inputPowerWatts);
+    ElementMoments moments;
+    for (int i = 1; i <= solution.elementCount; ++i) {
+        momentsOf(solution.elementCurrent[i], waveNumber_, moments);
+        Element& element = elements_.emplace_back();
+        element.position = solution.elementPosition[i];
+        element.terms = moments.terms;
+        element.moment = moments.moment;
+    }
+}
+
+double MomFarField::powerGain(double ux, double uy) const {
+    if (elements_.empty()) return 0;
+    // The radiation vector along x: each element's integral of I cos(k ux x), as the series of
+    // its moments, with the phase of its place on the boom.
+    const double ku2 = (waveNumber_ * ux) * (waveNumber_ * ux);
+    std::array<double, kMaxTerms> coefficient{};
+    coefficient[0] = 1;
+    for (int n = 1; n < kMaxTerms; ++n)
+        coefficient[n] = -coefficient[n - 1] * ku2 / ((2.0 * n - 1) * (2.0 * n));
+    Complex field{};
+    for (const Element& element : elements_) {
+        Complex factor{};
+        for (int n = 0; n < element.terms; ++n)
+            factor += coefficient[n] * element.moment[n];
+        double sinPhase = 0;
+        double cosPhase = 0;
+        mom::sinCos(waveNumber_ * element.position * uy, sinPhase, cosPhase);
+        field += factor * Complex(cosPhase, sinPhase);
+    }
+    const double across = std::max(0.0, 1 - ux * ux);  // the part of x across the direction
+    return gainScale_ * across * std::norm(field);
 }
 
 }  // namespace quelmar

@@ -29,36 +29,23 @@ std::string deckNumber(float value, std::string_view pattern) {
 }
 
 std::string pat(float value) {
-    return deckNumber(value, "#0.####");
+    return necLengthText(value);
 }
 
 std::string frq(float value) {
-    return deckNumber(value, "####.###");
+    return necFrequencyText(value);
 }
 
-// Half a diameter; never 0 for a diameter that is not (halving the smallest float gives 0).
 float radiusOf(float diameter) {
-    float radius = diameter / 2;
-    if (radius == 0 && diameter != 0) {
-        radius = std::copysign(std::numeric_limits<float>::denorm_min(), diameter);
-    }
-    return radius;
+    return necWireRadius(diameter);
 }
 
 std::string plain(int value) {
     return plainForm(value);
 }
 
-// A comment card: its text on one line (line breaks and other control characters become
-// blanks) and cut to the card width.
 std::string commentCard(std::string_view mnemonic, std::string_view text) {
-    std::string card(mnemonic);
-    card += ' ';
-    for (char c : text) {
-        if (card.size() >= kNecCardWidth) break;
-        card += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
-    }
-    return card;
+    return necCommentCard(mnemonic, text);
 }
 
 std::string patternCard(const NecDeckRequest& request) {
@@ -80,6 +67,36 @@ std::string frequencyCard(const DesignRecord& design, const NecDeckRequest& requ
 }
 
 }  // namespace
+
+std::string necLengthText(float value) {
+    return deckNumber(value, "#0.####");
+}
+
+std::string necFrequencyText(float value) {
+    return deckNumber(value, "####.###");
+}
+
+float necWireRadius(float diameter) {
+    float radius = diameter / 2;
+    if (radius == 0 && diameter != 0) {
+        radius = std::copysign(std::numeric_limits<float>::denorm_min(), diameter);
+    }
+    return radius;
+}
+
+std::string necCommentCard(std::string_view mnemonic, std::string_view text) {
+    std::string card(mnemonic);
+    card += ' ';
+    for (char c : text) {
+        if (card.size() >= kNecCardWidth) break;
+        card += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+    return card;
+}
+
+int necFeedSegment(int16_t segments) {
+    return static_cast<int>(roundHalfEven((segments + 1) / 2.0));
+}
 
 bool needsExtendedKernel(const DesignRecord& design, int16_t necSegments) {
     for (int i = 1; i <= design.elementCount && i <= kMaxElements; ++i) {
@@ -114,7 +131,7 @@ std::string necDeckText(const DesignRecord& design, const ProgramOptions& option
     if (options.autoExtendedKernel && needsExtendedKernel(design, options.necSegments)) {
         cards.push_back("EK ");
     }
-    int feedSegment = static_cast<int>(roundHalfEven((segments + 1) / 2.0));
+    int feedSegment = necFeedSegment(request.segments);
     cards.push_back("EX 0  2 " + plain(feedSegment) + " 0 1 0 ");
     if (options.conductivity != 0) {
         for (int i = 1; i <= count; ++i) {

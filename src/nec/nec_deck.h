@@ -32,6 +32,17 @@ struct NecDeckRequest {
     FrequencyBand band;
 };
 
+// The deck's pieces, for the program's other decks (arrays, grounds): a length or position in
+// metres ("#0.####", or up to seven significant digits where that form would lose more than
+// 0.1 % of the value), a frequency in MHz ("####.###", the same way), the radius of a wire of a
+// diameter (never 0 for a diameter that is not), a comment card (line breaks and other control
+// characters become blanks, cut to the card width), and the segment at the centre of an element.
+std::string necLengthText(float metres);
+std::string necFrequencyText(float megahertz);
+float necWireRadius(float diameter);
+std::string necCommentCard(std::string_view mnemonic, std::string_view text);
+int necFeedSegment(int16_t segments);
+
 // True when some element's segment length (with necSegments segments) is no more than four
 // times its diameter, where the extended thin-wire kernel serves better.
 bool needsExtendedKernel(const DesignRecord& design, int16_t necSegments);

@@ -14,6 +14,7 @@
 #include "design/window_places.h"
 #include "session/classic_state.h"
 #include "session/genetic_state.h"
+#include "session/surroundings_state.h"
 #include "session/undo_history.h"
 #include "session/user_interface.h"
 
@@ -34,9 +35,10 @@ struct Session {
     ClassicState classic;
     PatternState patterns;
     SweepState sweep;
-    GeneticState genetic;        // the genetic optimiser's parameters, population and scores
-    bool engineRunning = false;  // while true, no other command may start
-    bool engineStopped = false;  // the last engine run was stopped by the user (Give Up)
+    GeneticState genetic;            // the genetic optimiser's parameters, population and scores
+    SurroundingsState surroundings;  // the stacking and height-above-ground windows' inputs
+    bool engineRunning = false;      // while true, no other command may start
+    bool engineStopped = false;      // the last engine run was stopped by the user (Give Up)
     UserInterface& ui;
     std::function<DateTime()> clock = currentDateTime;  // today's date for saves and reports
 

@@ -21,6 +21,7 @@
 #include "commands/help_and_exit.h"
 #include "commands/nec_export.h"
 #include "commands/nec_import_commands.h"
+#include "commands/pattern_3d_commands.h"
 #include "commands/plot_commands.h"
 #include "commands/report_commands.h"
 #include "commands/single_goal.h"
@@ -40,6 +41,7 @@
 #include "ui/auto_optimise_window.h"
 #include "ui/dl6wu_window.h"
 #include "ui/element_dialog.h"
+#include "ui/elevation_window.h"
 #include "ui/genetic_window.h"
 #include "ui/help_dialog.h"
 #include "ui/library_window.h"
@@ -48,6 +50,7 @@
 #include "ui/options_dialog.h"
 #include "ui/program_look.h"
 #include "ui/qt_user_interface.h"
+#include "ui/stacking_window.h"
 #include "windows/auto_optimise_model.h"
 #include "windows/dl6wu_model.h"
 #include "windows/library_model.h"
@@ -321,6 +324,7 @@ void MainWindow::buildCalculateMenu(QMenu* calculate) {
     addEntry(calculate, "&Pattern", "patternmenu", [&s] { calculatePattern(s); });
     addEntry(calculate, "&Sweep", "Sweepmenu", [&s] { calculateSweep(s); });
     addEntry(calculate, "&Overall", "overallmenu", [&s] { calculateOverall(s); });
+    addEntry(calculate, "&3D Pattern", "pattern3dmenu", [&s] { drawPattern3d(s); });
     QMenu* automatic = addMenu(calculate, "&Auto Optimise", "automenu");
     // AutoOptimiseWindow is built afresh for every command, so its list holds each element once.
     auto autoOptimiser = [this](const char* name, void (*command)(Session&, AutoOptimiseDialog&)) {
@@ -379,6 +383,14 @@ void MainWindow::buildToolboxMenu(QMenu* toolbox) {
         showMaterialsList(session_, window);
     });
     addEntry(toolbox, "&Drawing", "drawingmenu", [&s] { drawAntenna(s); });
+    addEntry(toolbox, "S&tacking", "stackmenu", [this] {
+        StackingWindow window(this);
+        openStacking(session_, window);
+    });
+    addEntry(toolbox, "&Height Above Ground", "heightmenu", [this] {
+        ElevationWindow window(this);
+        openElevation(session_, window);
+    });
     addSeparator(toolbox, "dum4");
     addEntry(toolbox, "&Options", "optionmenu",
              [this] { showOptions(OptionsDialog::kGeneralPage); });
@@ -460,15 +472,8 @@ void MainWindow::showDesign() {
 void MainWindow::showResultsOutOfDate(bool outOfDate, const std::string& modelAdvice) {
     const QString tip = outOfDate ? displayText(kResultsOutOfDateTip) : QString();
     for (QLabel* label :
-         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_}) {
-        // The text colour of a disabled label: the label itself stays enabled for its tooltip.
-        const QPalette standard = QApplication::palette(label);
-        QPalette palette = label->palette();
-        const QPalette::ColorGroup group = outOfDate ? QPalette::Disabled : QPalette::Active;
-        palette.setColor(QPalette::WindowText, standard.color(group, QPalette::WindowText));
-        label->setPalette(palette);
-        label->setToolTip(tip);
-    }
+         {gainLabel_, frontToBackLabel_, impedanceLabel_, modelLabel_, efficiencyLabel_})
+        showOutOfDate(label, outOfDate);
     if (!modelAdvice.empty()) {
         modelLabel_->setToolTip(tip.isEmpty() ? displayText(modelAdvice)
                                               : tip + "\n\n" + displayText(modelAdvice));

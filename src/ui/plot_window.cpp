@@ -56,12 +56,17 @@ void PlotArea::paintEvent(QPaintEvent*) {
 }
 
 void PlotArea::mousePressEvent(QMouseEvent* event) {
+    lastPointer_ = event->position();
     const QRectF area(rect());
     if (!render::fittedRect(canvas_, area).contains(event->position())) return;
     emit pressed(render::logicalPoint(canvas_, area, event->position()));
 }
 
 void PlotArea::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        emit dragged(event->position() - lastPointer_);
+        lastPointer_ = event->position();
+    }
     const QRectF area(rect());
     if (!render::fittedRect(canvas_, area).contains(event->position())) {
         emit left();
@@ -130,6 +135,7 @@ PlotWindow::PlotWindow(Session& session, PlotPicture plot, QWidget* owner)
 
     picture_ = new PlotArea(plot_.canvas, this);
     connect(picture_, &PlotArea::pressed, this, [this](QPointF logical) {
+        if (unmarked_.turned) return;  // a press starts a turn
         if (isModern(unmarked_)) {
             pinMarkerAt(logical);
         } else {
@@ -137,6 +143,7 @@ PlotWindow::PlotWindow(Session& session, PlotPicture plot, QWidget* owner)
         }
     });
     connect(picture_, &PlotArea::moved, this, &PlotWindow::showLiveReadout);
+    connect(picture_, &PlotArea::dragged, this, &PlotWindow::turnBy);
     connect(picture_, &PlotArea::left, this, [this] {
         if (statusLine_) statusLine_->clearMessage();
     });
@@ -219,8 +226,15 @@ void PlotWindow::pinMarkerAt(QPointF logical) {
     drawMarker();
 }
 
+void PlotWindow::turnBy(QPointF pixels) {
+    if (!unmarked_.turned) return;
+    unmarked_.canvas = unmarked_.turned(pixels.x(), pixels.y());
+    plot_ = unmarked_;
+    picture_->update();
+}
+
 void PlotWindow::exportToCsv() {
-    exportPlotToChosenCsv(session_, plot_.tag);
+    exportPlotToChosenCsv(session_, plot_);
 }
 
 void PlotWindow::savePicture() {

@@ -39,6 +39,8 @@ class PlotArea : public QWidget {
     void pressed(QPointF logical);
     // The pointer moved over the picture (with mouse tracking on), or left it.
     void moved(QPointF logical);
+    // The pointer moved by so many device pixels with the left button held.
+    void dragged(QPointF pixels);
     void left();
 
   protected:
@@ -50,6 +52,7 @@ class PlotArea : public QWidget {
   private:
     const Canvas& canvas_;
     bool darkGround_ = false;
+    QPointF lastPointer_;
 };
 
 class PlotWindow : public QDialog {
@@ -71,6 +74,9 @@ class PlotWindow : public QDialog {
     QStatusBar* statusLine() const { return statusLine_; }
     // Pins the marker at a point of the picture, or takes it away off the plot's frames.
     void pinMarkerAt(QPointF logical);
+    // A picture that can be turned (the 3D pattern): drawn again turned by a drag of so many
+    // pixels.
+    void turnBy(QPointF pixels);
     const std::optional<QPointF>& marker() const { return marker_; }
     // View > Sweep Plot and View > Smith Chart, offered after a sweep: the picture, its
     // caption and what Save Picture, Print and Copy take become that view's.

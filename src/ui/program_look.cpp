@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "design/display_texts.h"
 #include "design/window_places.h"
 
 namespace quelmar::ui {
@@ -91,6 +92,24 @@ void applyProgramLook(QApplication& app) {
                                         kFrameAllowanceWide, kFrameAllowanceHigh);
     app.setFont(interfaceFont());
     app.setWindowIcon(programIcon());
+}
+
+void showOutOfDate(QWidget* figures, bool outOfDate) {
+    // The text colours of a disabled widget.
+    const QPalette standard = QApplication::palette(figures);
+    QPalette palette = figures->palette();
+    const QPalette::ColorGroup group = outOfDate ? QPalette::Disabled : QPalette::Active;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, standard.color(group, role));
+    figures->setPalette(palette);
+    figures->setToolTip(outOfDate ? displayText(kResultsOutOfDateTip) : QString());
+}
+
+void resizeWithinScreen(QWidget* window, QSize wanted) {
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QRect area = availableArea(owner);
+    window->resize(wanted.boundedTo(
+        QSize(area.width() - kFrameAllowanceWide, area.height() - kFrameAllowanceHigh)));
 }
 
 QIcon programIcon() {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -47,6 +48,13 @@ inline constexpr int kFrameAllowanceWide = 16;
 inline constexpr int kFrameAllowanceHigh = 40;
 
 QIcon programIcon();
+
+// Greys the figures of a label or a read-only text box, with kResultsOutOfDateTip as its tooltip,
+// while they belong to inputs that have changed since; the widget stays enabled for its tooltip.
+void showOutOfDate(QWidget* figures, bool outOfDate);
+
+// Resizes a window to the size it wants, within the free area of its screen.
+void resizeWithinScreen(QWidget* window, QSize wanted);
 
 // Converts twips into pixels of the scaled layout.
 class Twips {

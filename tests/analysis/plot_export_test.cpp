@@ -202,11 +202,17 @@ TEST(PlotCsv, DesignTextsAreQuotedOnlyWhenTheyMustBe) {
     }
 }
 
+PlotPicture pictureTagged(const std::string& tag) {
+    PlotPicture plot;
+    plot.tag = tag;
+    return plot;
+}
+
 TEST(PlotCsv, ExportWritesTheChosenFileOrSaysItCannot) {
     TempDir dir;
     {
         ExportSession t;  // a cancelled dialog does nothing
-        exportPlotToChosenCsv(t.session, "SWEEP");
+        exportPlotToChosenCsv(t.session, pictureTagged("SWEEP"));
         ASSERT_EQ(t.ui.fileDialogs.size(), 1u);
         EXPECT_EQ(t.ui.fileDialogs[0].defaultExtension, ".csv");
         EXPECT_TRUE(t.ui.messages.empty());
@@ -216,23 +222,31 @@ TEST(PlotCsv, ExportWritesTheChosenFileOrSaysItCannot) {
         ExportSession t;
         const std::string path = dir.file("sweep.csv");
         t.ui.fileAnswers = {path};
-        exportPlotToChosenCsv(t.session, "SWEEP");
+        exportPlotToChosenCsv(t.session, pictureTagged("SWEEP"));
         EXPECT_TRUE(t.ui.messages.empty());
         EXPECT_EQ(readFileText(path), plotCsvText(t.session, "SWEEP"));
     }
     {
         ExportSession t;  // another tag: an empty file
         const std::string path = dir.file("other.csv");
-        EXPECT_TRUE(exportPlotCsv(t.session, "PICTURE", path));
+        EXPECT_TRUE(exportPlotCsv(t.session, pictureTagged("PICTURE"), path));
         EXPECT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(readFileText(path), "");
+    }
+    {
+        ExportSession t;  // a plot that carries its own numbers writes them, whatever its tag
+        const std::string path = dir.file("stack.csv");
+        PlotPicture plot = pictureTagged("SWEEP");
+        plot.csvText = "Angle (deg),Gain (dBi)\n0,12.5\n";
+        EXPECT_TRUE(exportPlotCsv(t.session, plot, path));
+        EXPECT_EQ(readFileText(path), plot.csvText);
     }
     const std::string locked = dir.write("locked.csv", "old contents");
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::replace);
     for (const std::string& path : {dir.file("no such folder/out.csv"), locked}) {
         ExportSession t;
-        EXPECT_FALSE(exportPlotCsv(t.session, "POLAR", path));
+        EXPECT_FALSE(exportPlotCsv(t.session, pictureTagged("POLAR"), path));
         EXPECT_EQ(t.ui.messageTexts(),
                   std::vector<std::string>{"The file " + path + " cannot be written."});
     }

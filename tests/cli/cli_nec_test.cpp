@@ -172,6 +172,36 @@ TEST_F(CliNecTest, GainSearchWithFastMomEndsWhereTheEnginesSearchEnds) {
     EXPECT_NEAR(byMom, byEngine, 0.1);
 }
 
+// The 3D pattern: the grid of the step, the strongest gain as calc gives it, a lossless antenna's
+// average gain near 0 dB by every model, and the picture and CSV written.
+TEST_F(CliNecTest, Pattern3dGivesTheSphereByEveryModel) {
+    addEngine();
+    std::filesystem::create_symlink(binDir() + "quelmar-picture", appDir.file("quelmar-picture"));
+    const std::string six = files.file("six3d.yag");
+    ASSERT_TRUE(writeDesignFile(six, yagiDesign(6)));
+    for (const std::string model : {"classic", "mom", "nec"}) {
+        SCOPED_TRACE(model);
+        ProgramRun run = cli({"pattern3d", six, "--model", model, "--step", "10", "--json", "--svg",
+                              files.file(model + ".svg"), "--csv", files.file(model + ".csv")});
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* key : {"{\"theta_deg\": [0, 10, 20", "\"phi_deg\": [0, 10,",
+                                "\"gain_db\": [[", "\"max_gain_db\": ", "\"average_gain_db\": "}) {
+            EXPECT_NE(run.output.find(key), std::string::npos) << key << " in " << run.output;
+        }
+        const size_t at = run.output.find("\"average_gain_db\": ");
+        ASSERT_NE(at, std::string::npos);
+        if (model != "classic") {
+            EXPECT_NEAR(std::stod(run.output.substr(at + 19)), 0, 0.2);
+        }
+        EXPECT_NE(readFileText(files.file(model + ".svg")).find("3D pattern"), std::string::npos);
+        EXPECT_EQ(readFileText(files.file(model + ".csv")).rfind("Theta (deg),Phi (deg),Gain", 0),
+                  0u);
+    }
+    ProgramRun bad = cli({"pattern3d", six, "--step", "7"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("The step must divide 90 degrees"), std::string::npos) << bad.output;
+}
+
 TEST_F(CliNecTest, CalcWithoutTheEngineFails) {
     ProgramRun run = cli({"calc", designPath, "--model", "nec"});
     EXPECT_EQ(run.status, 1);

@@ -40,6 +40,13 @@ std::string deckInserting(size_t index, const std::string& card) {
     return deckOf(cards);
 }
 
+// The example lifted 5 m up over the ground of the GN card given.
+std::string groundDeck(const std::string& groundCard) {
+    return deckOf({kCards[0], kCards[1], kCards[2], kCards[3], "GW 1 21 -0.25 0 5 0.25 0 5 0.0025",
+                   "GW 2 21 -0.24 0.15 5 0.24 0.15 5 0.0025", "GE 1", groundCard, kCards[kEx],
+                   kCards[kFr], kCards[kRp], kCards[kEn]});
+}
+
 TEST(EngineDeck, AcceptsTheProgramsDecks) {
     struct Good {
         const char* name;
@@ -74,6 +81,29 @@ TEST(EngineDeck, AcceptsTheProgramsDecks) {
     }
 }
 
+// What the decks of arrays and grounds send: several sources, a ground, the average gain, and
+// several pattern cuts of one frequency.
+TEST(EngineDeck, AcceptsArraysGroundsAndTheAverageGain) {
+    DeckCheck two = checkEngineDeck(deckInserting(kFr, "EX 0 1 11 0 1 0"));
+    ASSERT_TRUE(two.deck) << two.problem;
+    EXPECT_EQ(two.deck->sourceTags, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(two.deck->ground);
+
+    for (const char* ground : {"GN 1", "GN 0 0 0 0 13 0.005", "GN 0 0 0 0 81 5"}) {
+        SCOPED_TRACE(ground);
+        DeckCheck check = checkEngineDeck(groundDeck(ground));
+        ASSERT_TRUE(check.deck) << check.problem;
+        EXPECT_TRUE(check.deck->ground);
+    }
+
+    DeckCheck cuts =
+        checkEngineDeck(deckWith(kRp, "RP 0 1 241 1000 90 90 1 .75\r\nRP 0 37 73 1001 0 0 5 5"));
+    ASSERT_TRUE(cuts.deck) << cuts.problem;
+    EXPECT_EQ(cuts.deck->patternPoints, 241 + 37 * 73);
+    EXPECT_EQ(cuts.deck->patternCards, 2);
+    EXPECT_TRUE(cuts.deck->averageGain);
+}
+
 TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
     struct Bad {
         const char* name;
@@ -94,7 +124,7 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
         {"crossing wires", deckWith(kWire2, "GW 2 21 0 -.2 0 0 .2 0 0.0025"), "coincide"},
         {"wire defined twice", deckWith(kWire2, "GW 1 21 -0.24 0.15 0 0.24 0.15 0 0.0025"),
          "twice"},
-        {"unknown card", deckInserting(kFr, "GN 1"), "unknown"},
+        {"unknown card", deckInserting(kFr, "NT 1 1 2 1 0 0 0 0 0 0"), "unknown"},
         {"card of the geometry among the controls", deckInserting(kFr, "GW 3 5 0 1 0 1 1 0 .01"),
          "unknown"},
         {"RP before FR",
@@ -112,7 +142,26 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
         {"text in a number field", deckWith(kFr, "FR 0 1 0 0 144,1x 1"), "not a number"},
         {"card longer than 132 characters", deckWith(0, "CM " + std::string(130, 'x')), "132"},
         {"card starting with a blank", deckWith(kEx, " EX 0 2 11 0 1 0"), "blank"},
-        {"ground", deckWith(kGe, "GE 1"), "free space"},
+        {"ground without GN", deckWith(kGe, "GE 1"), "GE 1 needs a GN card"},
+        {"GN without GE 1", deckInserting(kEx, "GN 1"), "GN card needs GE 1"},
+        {"Sommerfeld ground", groundDeck("GN 2 0 0 0 13 .005"), "GN 0"},
+        {"radial wires", groundDeck("GN 0 8 0 0 13 .005 5 .001"), "radial"},
+        {"second medium", groundDeck("GN 0 0 0 0 13 .005 5 .001"), "second"},
+        {"permittivity below 1", groundDeck("GN 0 0 0 0 .5 .005"), "permittivity"},
+        {"negative conductivity", groundDeck("GN 0 0 0 0 13 -.005"), "conductivity"},
+        {"two grounds", groundDeck("GN 1\r\nGN 1"), "more than one GN"},
+        {"wire on the ground",
+         deckOf({kCards[0], kCards[1], kCards[2], kCards[3],
+                 "GW 1 21 -0.25 0 0.003 0.25 0 0.003 0.0025",
+                 "GW 2 21 -0.24 0.15 1 0.24 0.15 1 0.0025", "GE 1", "GN 1", kCards[kEx],
+                 kCards[kFr], kCards[kRp], kCards[kEn]}),
+         "wire 1 reaches the ground"},
+        {"two sources on one segment", deckInserting(kFr, "EX 0 0 32 0 1 0"), "two sources"},
+        {"several RP cards over a sweep",
+         deckWith(kFr, "FR 0 2 0 0 144 1\r\nRP 0 1 1 1000 90 90 1 1"), "single frequency"},
+        {"two average gains",
+         deckWith(kRp, "RP 0 1 2 1001 90 90 1 180\r\nRP 0 1 2 1001 90 90 1 180"),
+         "more than one RP card asks for the average"},
         {"no conductivity", deckInserting(kFr, "LD 5 1 1 21 0"), "conductivity"},
         {"too many pattern points", deckWith(kRp, "RP 0 9999999999 9999999999 1000 90 90 1 1"),
          "too many"},
@@ -120,7 +169,7 @@ TEST(EngineDeck, RefusesDecksTheSolverGetsWrong) {
          deckOf({kCards[0], kCards[1], kCards[2], kCards[3], kCards[4], kCards[5], kCards[kGe],
                  kCards[kEx], "FR 0 51 0 0 144 .06", "RP 0 241 21 1000 90 90 .75 1", kCards[kEn]}),
          "frequencies x"},
-        {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000"},
+        {"normalised pattern table", deckWith(kRp, "RP 0 1 2 1100 90 90 1 180"), "1000 or 1001"},
         {"BOM before the first card", "\xEF\xBB\xBF" + deckOf(kCards), "comment"},
         {"card after RP", deckInserting(kEn, "EK"), "RP must be the last"},
         {"NUL inside a number", deckWith(kFr, std::string("FR 0 1 0 0 144\0x 1", 19)),

@@ -10,6 +10,7 @@
 
 #include "design/text_records.h"
 #include "engine/engine.h"
+#include "nec/engine_output.h"
 #include "platform/child_process.h"
 #include "platform/file_io.h"
 #include "support/programs.h"
@@ -159,6 +160,54 @@ TEST_F(Lumnec2Test, FiguresEqualTheSolversOwnOutput) {
         auto theirs = solverFigures(readFileText(work.file("direct.out")), c.points);
         ASSERT_EQ(theirs.size(), static_cast<size_t>(c.frequencies));
         EXPECT_EQ(ours, theirs);
+    }
+}
+
+// Two bays of the example stacked 1.5 m apart, fed alike, with the average gain over the sphere;
+// then one bay half a wavelength (1.041 m) over perfect ground. The file holds every source and the
+// average gain as the solver printed them, and the program's reader takes them in the deck's
+// layout.
+TEST_F(Lumnec2Test, ArraysAndGroundsGiveEverySourceAndTheAverageGain) {
+    const std::string stack =
+        std::string(kHeader) + kExampleWires +
+        "GW 3 21 -0.25 0 1.5 0.25 0 1.5 0.0025\r\nGW 4 21 -0.24 0.15 1.5 0.24 0.15 1.5 0.0025\r\n"
+        "GE 0\r\nEX 0 2 11 0 1 0\r\nEX 0 4 11 0 1 0\r\nFR 0 1 0 0 144 1\r\n"
+        "RP 0 37 73 1001 0 0 5 5\r\nEN\r\n";
+    const std::string ground = std::string(kHeader) +
+                               "GW 1 21 -0.25 0 1.041 0.25 0 1.041 0.0025\r\n"
+                               "GW 2 21 -0.24 0.15 1.041 0.24 0.15 1.041 0.0025\r\n"
+                               "GE 1\r\nGN 1\r\nEX 0 2 11 0 1 0\r\nFR 0 1 0 0 144 1\r\n"
+                               "RP 0 91 1 1000 0 90 1 1\r\nEN\r\n";
+    struct Case {
+        const char* name;
+        std::string deck;
+        EngineOutputLayout layout;
+    };
+    const Case cases[] = {{"stack", stack, {1, 37 * 73, 2, true}},
+                          {"over ground", ground, {1, 91, 1, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.write("sxinfil.nec", c.deck);
+        ProgramRun run = engine();
+        ASSERT_EQ(run.status, 0) << run.output;
+        EngineOutput read = readEngineOutput(output(), c.layout);
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(output().find("\r\n"), output().size() - 2) << "one line";
+        const EngineRecord& record = read.records.front();
+        if (c.layout.sources == 2) {
+            // The bays are alike and fed alike: the same impedance at both feeds.
+            ASSERT_EQ(record.moreSources.size(), 1u);
+            EXPECT_NEAR(record.moreSources[0].real, record.zinReal, 0.01);
+            EXPECT_NEAR(record.moreSources[0].imag, record.zinImag, 0.01);
+            ASSERT_TRUE(record.averageGain);
+            EXPECT_NEAR(*record.averageGain, 1, 0.01);  // lossless wires in free space
+        } else {
+            // Half a wavelength up, the reflection cancels the direct wave straight up and along
+            // the ground, and doubles it 30 degrees up (theta 60).
+            EXPECT_LT(record.gainsDbi.front(), -20);
+            EXPECT_LT(record.gainsDbi.back(), -20);
+            EXPECT_GT(record.gainsDbi[60], 7);
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <regex>
 
-#include "design/text_records.h"
 #include "platform/child_process.h"
 #include "support/programs.h"
 #include "support/temp_dir.h"
@@ -49,11 +48,11 @@ TEST(SolverOutput, ReadsEveryFrequency) {
     ASSERT_EQ(output.records.size(), 3u);
     EXPECT_EQ(output.records[0].efficiencyPercent, 100);
     for (const auto& record : output.records) {
-        EXPECT_GT(record.resistance, 0);
-        EXPECT_LT(record.reactance, 0);
+        EXPECT_GT(record.zinReal, 0);
+        EXPECT_LT(record.zinImag, 0);
         EXPECT_EQ(record.gainsDbi.size(), 2u);
     }
-    EXPECT_NE(output.records[0].resistance, output.records[2].resistance);
+    EXPECT_NE(output.records[0].zinReal, output.records[2].zinReal);
 }
 
 TEST(SolverOutput, RefusesOutputItCannotBelieve) {
@@ -94,20 +93,24 @@ TEST(SolverOutput, RefusesOutputItCannotBelieve) {
     }
 }
 
-TEST(SolverOutput, EngineOutputFileReadsBackAsFields) {
-    std::vector<SolverRecord> records = {{9.9288, -470.11, 100, {1.74, -999.99}},
-                                         {1234.5, 0.5, 99.66, {-0.01, 12.25}}};
-    std::string text = engineOutputText(records);
-    EXPECT_EQ(text, "9.9288,-470.11,100,1.74,-999.99\r\n1234.5,0.5,99.66,-0.01,12.25\r\n");
-    FieldReader reader(text);
-    for (const auto& record : records) {
-        EXPECT_EQ(reader.readNumber(), record.resistance);
-        EXPECT_EQ(reader.readNumber(), record.reactance);
-        EXPECT_EQ(reader.readNumber(), record.efficiencyPercent);
-        for (double gain : record.gainsDbi)
-            EXPECT_EQ(reader.readNumber(), gain);
+// What the engine makes of genuine solver output reaches the program as the solver printed it:
+// every figure the single-precision value of the printed number.
+TEST(SolverOutput, ReachesTheProgramThroughItsReader) {
+    SolverOutput output = readSolverOutput(solverText(), 3, 2, 2);
+    ASSERT_EQ(output.problem, "");
+    EngineOutput read = readEngineOutput(engineOutputText(output.records), 3, 2);
+    ASSERT_TRUE(read.complete);
+    ASSERT_EQ(read.records.size(), 3u);
+    for (size_t f = 0; f < 3; ++f) {
+        const SolverRecord& written = output.records[f];
+        const EngineRecord& back = read.records[f];
+        EXPECT_EQ(back.zinReal, static_cast<float>(written.zinReal));
+        EXPECT_EQ(back.zinImag, static_cast<float>(written.zinImag));
+        EXPECT_EQ(back.efficiencyPercent, static_cast<float>(written.efficiencyPercent));
+        ASSERT_EQ(back.gainsDbi.size(), 2u);
+        for (size_t p = 0; p < 2; ++p)
+            EXPECT_EQ(back.gainsDbi[p], static_cast<float>(written.gainsDbi[p]));
     }
-    EXPECT_TRUE(reader.atEnd());
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ struct Figures {
 };
 
 Figures necFiguresOf(const SolverRecord& record) {
-    return {record.gainsDbi[0], record.resistance, record.reactance,
+    return {record.gainsDbi[0], record.zinReal, record.zinImag,
             record.gainsDbi[0] - record.gainsDbi[1], record.efficiencyPercent};
 }
 

@@ -110,13 +110,18 @@ TEST_F(RealEngineTest, ConvergenceTestWritesSixteenLines) {
         EXPECT_EQ(table.note, "The table is saved in " + path);
         EXPECT_EQ(table.headings,
                   (std::vector<std::string>{"Segments", dbi ? "Gain dBi" : "Gain dBd", "F/B dB",
-                                            "R (ohms)", "X (ohms)"}));
+                                            "R (ohms)", "X (ohms)", "Average gain", "Check"}));
         ASSERT_EQ(table.rows.size(), 15u);
         for (size_t i = 0; i < table.rows.size(); ++i) {
+            // The file's line, then NEC 2's average gain test of a sound model.
+            ASSERT_EQ(table.rows[i].size(), 7u);
             std::string line;
-            for (const std::string& cell : table.rows[i])
-                line += (line.empty() ? "" : ",") + cell;
+            for (size_t cell = 0; cell < 5; ++cell)
+                line += (line.empty() ? "" : ",") + table.rows[i][cell];
             EXPECT_EQ(line, runs.back()[i + 1]);
+            EXPECT_NE(table.rows[i][5].find(" dB)"), std::string::npos) << table.rows[i][5];
+            EXPECT_NEAR(std::stod(table.rows[i][5]), 1, 0.047) << "within 0.2 dB";
+            EXPECT_EQ(table.rows[i][6], "");
         }
     }
     ASSERT_EQ(runs[0].size(), 16u);
@@ -149,6 +154,27 @@ TEST_F(RealEngineTest, ConvergenceTestWritesSixteenLines) {
     EXPECT_EQ(runs[0][9], "21,-0.4100001,-0.28,9.9288,-470.11");
     EXPECT_EQ(t.session.options.necSegments, 21);
     EXPECT_EQ(t.session.design.lastModelName, "NONE") << "the design is not changed";
+}
+
+// A reflector 4 cm behind the driven element: the engine models so close a pair poorly with
+// segments longer than the gap, and its average gain test says so; from 21 segments it is sound.
+TEST_F(RealEngineTest, ConvergenceTestFlagsAModelNotToBeTrusted) {
+    t.session.design = testing::designOf({1.0f, 0.97f, 0.92f}, {0, 0.04f, 0.3f}, 0.006f, 144);
+    const std::string path = appDir.file("conv.csv");
+    t.ui.fileAnswers = {path};
+    runConvergenceTest(t.session);
+    EXPECT_TRUE(t.ui.messages.empty());
+    ASSERT_EQ(t.ui.shownTables.size(), 1u);
+    const TextTable& table = t.ui.shownTables[0];
+    EXPECT_EQ(table.note, "The table is saved in " + path + "\r\n" + kAverageGainHint);
+    ASSERT_EQ(table.rows.size(), 15u);
+    EXPECT_EQ(table.rows[0][0], "5");
+    EXPECT_GT(std::stod(table.rows[0][5]), 1.047) << "more than 0.2 dB above 1";
+    EXPECT_EQ(table.rows[0][6], kNotToBeTrusted);
+    EXPECT_EQ(table.rows[14][0], "33");
+    EXPECT_EQ(table.rows[14][6], "");
+    // The file is the test's file as ever: no average gains in it.
+    EXPECT_EQ(csvLines(path)[9].find('('), std::string::npos);
 }
 
 TEST_F(RealEngineTest, ConvergenceTestKeepsTheRunsBeforeAFailure) {

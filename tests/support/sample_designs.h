@@ -59,4 +59,23 @@ inline DesignRecord yagiDesign(int count) {
     return d;
 }
 
+// A 13-element Yagi for 144.3 MHz on a 6.7 m boom (3.2 wavelengths), 6 mm elements, spaced as
+// long-boom designs space them: about 15.3 dBi, a front-to-back ratio near 18 dB and 3 dB
+// beamwidths of about 32 (E) and 34 (H) degrees by NEC 2.
+inline DesignRecord thirteenElementYagi() {
+    return designOf(
+        {1.038f, 0.99f, 0.926f, 0.916f, 0.906f, 0.898f, 0.891f, 0.885f, 0.88f, 0.875f, 0.871f,
+         0.867f, 0.863f},
+        {0, 0.42f, 0.58f, 0.955f, 1.4f, 1.92f, 2.5f, 3.125f, 3.78f, 4.465f, 5.18f, 5.925f, 6.7f},
+        0.006f, 144.3f);
+}
+
+// A 3-element Yagi for 14.2 MHz of 25 mm tubes: 10.14, 10.04 and 9.63 m long at 0, 2.03 and
+// 4.06 m (the three-element check scaled), about 6.9 dBi in free space.
+inline DesignRecord twentyMetreYagi() {
+    constexpr float scale = 144.0f / 14.2f;
+    return designOf({1.0f * scale, 0.99f * scale, 0.95f * scale}, {0, 0.2f * scale, 0.4f * scale},
+                    0.025f, 14.2f);
+}
+
 }  // namespace quelmar::testing

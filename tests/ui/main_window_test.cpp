@@ -127,12 +127,13 @@ class MainWindowTest : public QObject {
             "delelem=&Delete Element, editit=&Edit Selected, "
             "dumo=-, copytextmenu=&CopyText",
             "Calclulatemenu: basicmenu=&Basic, patternmenu=&Pattern, Sweepmenu=&Sweep, "
-            "overallmenu=&Overall, automenu=&Auto Optimise",
+            "overallmenu=&Overall, pattern3dmenu=&3D Pattern, automenu=&Auto Optimise",
             "automenu: gainmenu=&Gain, fbmenu=&Front to Back, slmenu=&Pattern, "
             "Owait=&OWA Overall, resmenu=&Resonate",
             "Toolboxmenu: matchmenu=&Match, scalemenu=&Scale, effectivemenu=&Effective, "
             "boommenu=&Boom, convmenu=&Convergence Test, materialsmenu=Materials &List, "
-            "drawingmenu=&Drawing, dum4=-, optionmenu=&Options",
+            "drawingmenu=&Drawing, stackmenu=S&tacking, heightmenu=&Height Above Ground, dum4=-, "
+            "optionmenu=&Options",
             "matchmenu: gammamenu=&Gamma, teemenu=&Tee, foldedmatchmenu=&Folded, "
             "hairmenu=&Hairpin, omegamenu=&Omega, lmatchmenu=Discrete &L, "
             "CMatchmenu=Discrete &C, dummy5=-, Nomatchmenu=&Direct Connection",

@@ -105,7 +105,8 @@ class ScreenFitTest : public QObject {
         const struct {
             const char* entry;
         } entries[] = {{"optionmenu"}, {"aboutmenu"},    {"helpdmenu"},   {"gainmenu"},
-                       {"Owait"},      {"gammanocmenu"}, {"patternmenu"}, {"Openmenu"}};
+                       {"Owait"},      {"gammanocmenu"}, {"patternmenu"}, {"Openmenu"},
+                       {"stackmenu"},  {"heightmenu"}};
         for (const auto& e : entries) {
             QString seen = "not opened";
             whenModal<QDialog>([&seen, &area](QDialog* dialog) {

@@ -1,0 +1,123 @@
+// quelmar-cli pattern3d: the design's pattern over the whole sphere, as Calculate > 3D Pattern
+// shows it: the gains on a grid of directions, the strongest and the whole-sphere average.
+#include <cmath>
+#include <iostream>
+
+#include "cli/analysis_options.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/plot_output.h"
+#include "commands/design_commands.h"
+#include "commands/pattern_3d_commands.h"
+#include "design/number_forms.h"
+#include "design/physical_constants.h"
+
+namespace quelmar::cli {
+
+namespace {
+
+std::string number(double value) {
+    return std::isfinite(value) ? bareForm(static_cast<float>(value)) : "null";
+}
+
+double inUnit(double dbi, bool gainInDbi) {
+    if (dbi <= kNoPowerDbi) return kNoPowerDbi;
+    return gainInDbi ? dbi : dbi - kDipoleGainDb;
+}
+
+}  // namespace
+
+const Command kPattern3dCommand{
+    "pattern3d", pattern3dCommand,
+    "quelmar-cli pattern3d FILE.yag [--model classic|nec|mom] [--step DEG] [--segments N]\n"
+    "                 [--double] [--dbi] [--json] [--csv OUT.csv] [--svg OUT.svg] [--png OUT.png]",
+    "pattern3d works out the design's pattern over the whole sphere, as Calculate > 3D Pattern\n"
+    "does, and prints the strongest gain and the whole-sphere average gain (0 dB for a lossless\n"
+    "antenna; further from 0 says the model's figures are not to be trusted).\n"
+    "  --model M      classic (default), nec (one NEC 2 run with the whole sphere) or mom\n"
+    "  --step DEG     the grid's step in degrees, dividing 90 into whole parts (default 5)\n"
+    "  --json         print one JSON object: theta_deg, phi_deg, gain_db (rows of theta, each\n"
+    "                 across phi), max_gain_db, average_gain_db, model and step_deg\n"
+    "  --csv          theta, phi and gain, one direction a line\n"
+    "  --svg, --png   the picture Calculate > 3D Pattern shows first\n"
+    "Theta is measured from the zenith, phi from the elements' direction towards the boom's\n"
+    "forward end (the forward direction is theta 90, phi 90). Gains are in dBd, or dBi with\n"
+    "--dbi.\n"};
+
+int pattern3dCommand(const std::vector<std::string>& args) {
+    CommonOptions common;
+    OwnPlotFiles files;
+    double step = kDefault3dStepDegrees;
+    ModelKind model = ModelKind::Classic;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        OptionResult taken = parseCommonOption(args, i, common, problem);
+        if (taken == OptionResult::Usage) return usageError(problem);
+        if (taken == OptionResult::Taken) continue;
+        const PlotFileOption file = parsePlotFileOption(args, i, files);
+        if (file == PlotFileOption::MissingName) return usageError(args[i] + " needs a file name");
+        if (file == PlotFileOption::Taken) continue;
+        const std::string& arg = args[i];
+        const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+        if (arg == "--step") {
+            auto parsed = parseNumberField(value);
+            if (!parsed) return usageError("--step needs a number of degrees");
+            step = *parsed;
+            ++i;
+        } else if (arg == "--model") {
+            auto chosen = modelOfKey(value);
+            if (!chosen) return usageError("--model needs classic, nec or mom");
+            model = *chosen;
+            ++i;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else {
+            return usageError("more than one design file given");
+        }
+    }
+    if (!common.designPath) return usageError("pattern3d needs a design file");
+
+    CliUi ui;
+    Session session(ui);
+    applyCommonOptions(session, common);
+    if (!openDesignFile(session, *common.designPath)) return kExitFile;
+    auto antenna = runSpherePattern(session, model, step);
+    if (!antenna) return kExitRefused;
+    const SpherePattern& pattern = antenna->pattern;
+    const bool dbi = common.dbi;
+    double maxDbi = kNoPowerDbi;
+    for (double g : pattern.gainDbi)
+        maxDbi = std::max(maxDbi, g);
+    if (common.json) {
+        std::string thetas, phis, rows;
+        for (int t = 0; t < pattern.thetaCount; ++t)
+            thetas += (t ? ", " : "") + number(t * pattern.stepDegrees);
+        for (int p = 0; p < pattern.phiCount; ++p)
+            phis += (p ? ", " : "") + number(p * pattern.stepDegrees);
+        for (int t = 0; t < pattern.thetaCount; ++t) {
+            rows += t ? ", [" : "[";
+            for (int p = 0; p < pattern.phiCount; ++p)
+                rows += (p ? ", " : "") + number(inUnit(pattern.gainDbiAt(t, p), dbi));
+            rows += "]";
+        }
+        std::cout << "{\"theta_deg\": [" << thetas << "], \"phi_deg\": [" << phis
+                  << "], \"gain_db\": [" << rows
+                  << "], \"max_gain_db\": " << number(inUnit(maxDbi, dbi))
+                  << ", \"average_gain_db\": " << number(averageGainDb(pattern))
+                  << ", \"model\": " << jsonString(modelName(model))
+                  << ", \"step_deg\": " << number(step) << "}\n";
+    } else {
+        std::cout << "3D pattern, " << modelName(model) << ", every " << patternForm(step, "0.0#")
+                  << " deg\n"
+                  << "Max gain: " << patternForm(inUnit(maxDbi, dbi), "0.00")
+                  << (dbi ? " dBi\n" : " dBd\n") << "Average gain: "
+                  << patternForm(
+                         std::abs(averageGainDb(pattern)) < 0.005 ? 0.0 : averageGainDb(pattern),
+                         "0.00")
+                  << " dB\n";
+    }
+    const PlotPicture picture = pattern3dPictureOf(session, *antenna);
+    return writeOwnPlotFiles(session, {{&picture, files}}) ? kExitOk : kExitFile;
+}
+
+}  // namespace quelmar::cli

@@ -1,0 +1,105 @@
+#include "commands/pattern_3d_commands.h"
+
+#include <cmath>
+#include <memory>
+
+#include "commands/engine_runs.h"
+#include "design/design_checks.h"
+#include "design/number_forms.h"
+#include "design/physical_constants.h"
+#include "nec/engine_run.h"
+#include "session/prompt_number.h"
+#include "session/session.h"
+
+namespace quelmar {
+
+namespace {
+
+double gainInUnit(double dbi, bool gainInDbi) {
+    if (dbi <= kNoPowerDbi) return kNoPowerDbi;
+    return gainInDbi ? dbi : dbi - kDipoleGainDb;
+}
+
+}  // namespace
+
+std::optional<SingleAntenna> runSpherePattern(Session& session, ModelKind model,
+                                              double stepDegrees) {
+    if (!isSphereStep(stepDegrees)) {
+        session.ui.message(kBad3dStep);
+        return std::nullopt;
+    }
+    if (auto fault = designInputFault(session.design)) {
+        session.ui.message(*fault);
+        return std::nullopt;
+    }
+    std::optional<SingleAntenna> antenna;
+    const bool ran = runEngineWork(
+        session,
+        [&](const EngineAccess& engine) {
+            SingleAntennaRun run = singleAntennaOver(model, session.design, session.options,
+                                                     stepDegrees, privateFolderRunner(engine));
+            antenna = std::move(run.antenna);
+            if (run.stopped && run.messages.empty()) run.messages.push_back(kEngineRunStopped);
+            return run.messages;
+        },
+        runsEngine(model));
+    if (!ran) return std::nullopt;
+    return antenna;
+}
+
+double averageGainDb(const SpherePattern& pattern) {
+    return pattern.averageGain > 0 ? 10 * std::log10(pattern.averageGain) : kNoPowerDbi;
+}
+
+PlotPicture pattern3dPictureOf(const Session& session, const SingleAntenna& antenna,
+                               const View3d& view) {
+    const bool dbi = session.options.gainInDbi == 1;
+    Pattern3dTexts texts;
+    texts.title = session.design.title == "NONE" ? "" : session.design.title;
+    texts.model = modelName(antenna.model);
+    texts.frequency = patternForm(session.design.frequencyMHz, "##0.0##") + " MHz";
+    double maxDbi = kNoPowerDbi;
+    for (double g : antenna.pattern.gainDbi)
+        maxDbi = std::max(maxDbi, g);
+    texts.maxGainShown = gainInUnit(maxDbi, dbi);
+    texts.gainUnit = dbi ? "dBi" : "dBd";
+    texts.averageGainDb = averageGainDb(antenna.pattern);
+
+    PlotPicture picture = pattern3dPicture(antenna.pattern, view, texts);
+    picture.csvText = pattern3dCsv(antenna.pattern, dbi);
+    // The Plot window turns the picture with the mouse: each drag draws it again from the view
+    // the drags so far have turned it to.
+    auto shared = std::make_shared<const SpherePattern>(antenna.pattern);
+    auto current = std::make_shared<View3d>(view);
+    picture.turned = [shared, current, texts](double dx, double dy) {
+        *current = turnedView(*current, dx, dy);
+        return pattern3dPicture(*shared, *current, texts).canvas;
+    };
+    return picture;
+}
+
+std::string pattern3dCsv(const SpherePattern& pattern, bool gainInDbi) {
+    std::string text =
+        gainInDbi ? "Theta (deg),Phi (deg),Gain (dBi)\r\n" : "Theta (deg),Phi (deg),Gain (dBd)\r\n";
+    for (int t = 0; t < pattern.thetaCount; ++t) {
+        for (int p = 0; p < pattern.phiCount; ++p) {
+            text += bareForm(static_cast<float>(t * pattern.stepDegrees)) + "," +
+                    bareForm(static_cast<float>(p * pattern.stepDegrees)) + "," +
+                    bareForm(static_cast<float>(gainInUnit(pattern.gainDbiAt(t, p), gainInDbi))) +
+                    "\r\n";
+        }
+    }
+    return text;
+}
+
+void drawPattern3d(Session& session) {
+    const float step =
+        promptNumber(session, "STEP (DEGREES) : ", "3D Pattern", kDefault3dStepDegrees);
+    if (step == kNoAnswer) return;
+    const ModelKind model = patternModelOf(session.options);
+    auto antenna = runSpherePattern(session, model, step);
+    if (!antenna) return;
+    session.ui.showPlot(pattern3dPictureOf(session, *antenna));
+}
+
+}  // namespace quelmar
