@@ -16,6 +16,7 @@
 #include "analysis/plot_export.h"
 #include "analysis/response_plots.h"
 #include "analysis/smith_chart.h"
+#include "commands/pattern_3d_commands.h"
 #include "commands/plot_commands.h"
 #include "render/canvas_renderer.h"
 #include "session/session.h"
@@ -70,6 +71,26 @@ class PlotWindowTest : public QObject {
     void initTestCase() {
         previousHandler = qInstallMessageHandler(filterPlatformWarnings);
         applyProgramLook(*qApp);
+    }
+
+    // The 3D pattern turns with a drag: the picture is drawn again from the turned view, and
+    // what Save Picture, Print and Copy take is that view.
+    void the3dPatternTurnsWithADrag() {
+        QtUserInterface ui;
+        Session session{ui};
+        ui.setSession(&session);
+        session.design = testing::yagiDesign(5);
+        auto antenna = runSpherePattern(session, ModelKind::Classic, 10);
+        QVERIFY(antenna.has_value());
+        PlotWindow window(session, pattern3dPictureOf(session, *antenna), nullptr);
+        const auto before = window.plot().canvas.operations();
+        window.turnBy(QPointF(40, 10));
+        const auto& after = window.plot().canvas.operations();
+        QVERIFY(!after.empty());
+        bool moved = false;
+        for (size_t k = 0; k < std::min(before.size(), after.size()) && !moved; ++k)
+            moved = before[k].x1 != after[k].x1 || before[k].y1 != after[k].y1;
+        QVERIFY(moved || before.size() != after.size());
     }
 
     void opensRendersAndExports() {
