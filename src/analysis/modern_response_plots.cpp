@@ -52,7 +52,7 @@ std::vector<double> curveValues(const SweepCurve& curve) {
 }
 
 // One panel: what it shows of each model and how its scale fits.
-struct PanelSpec {
+struct PanelLayout {
     const SweepCurve ModelSweep::*curve;
     std::string quantity;  // for the read-out
     std::string title;     // above the panel, with the unit
@@ -72,7 +72,7 @@ AxisRange bandAxis(const SweepState& sweep, int maxSteps) {
 }
 
 // Draws one panel and gives its read-out frame.
-ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelSpec& spec, double left,
+ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelLayout& layout, double left,
                        double top, double right, double bottom, const std::string& xTitle,
                        int maxXSteps) {
     const std::vector<ModelKind> models = modelsOfChoice(data.options.sweepCalcModel);
@@ -80,20 +80,20 @@ ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelSpec& sp
     double low = INFINITY;
     double high = -INFINITY;
     for (ModelKind model : models) {
-        for (double v : curveValues(data.sweep.of(model).*spec.curve)) {
+        for (double v : curveValues(data.sweep.of(model).*layout.curve)) {
             // A value beyond any antenna's (a model's answer off the rails) stays off the scale,
             // so that the labels keep their width.
             if (!std::isfinite(v) || std::fabs(v) > kLargestOnScale) continue;
-            if (spec.highest) v = std::min(v, *spec.highest);
+            if (layout.highest) v = std::min(v, *layout.highest);
             low = std::min(low, v);
             high = std::max(high, v);
         }
     }
-    if (spec.lowest) low = *spec.lowest;
+    if (layout.lowest) low = *layout.lowest;
     PlotFrame frame{left, top, right, bottom, bandAxis(data.sweep, maxXSteps), {}};
-    frame.y = fittedRange(low, high, spec.minimumSpan, 5);
-    if (spec.lowest) frame.y.from = std::max(frame.y.from, *spec.lowest);
-    drawFrame(canvas, frame, spec.title, xTitle);
+    frame.y = fittedRange(low, high, layout.minimumSpan, 5);
+    if (layout.lowest) frame.y.from = std::max(frame.y.from, *layout.lowest);
+    drawFrame(canvas, frame, layout.title, xTitle);
 
     // The design frequency, where it lies in the band.
     const double design = data.design.frequencyMHz;
@@ -113,12 +113,12 @@ ReadoutFrame drawPanel(Canvas& canvas, const PlotData& data, const PanelSpec& sp
     readout.xTo = frame.x.to;
     readout.yFrom = frame.y.from;
     readout.yTo = frame.y.to;
-    readout.quantity = spec.quantity;
-    readout.unit = spec.unit;
+    readout.quantity = layout.quantity;
+    readout.unit = layout.unit;
     readout.xUnit = "MHz";
-    readout.decimals = spec.decimals;
+    readout.decimals = layout.decimals;
     for (size_t k = 0; k < models.size(); ++k) {
-        const std::vector<double> values = curveValues(data.sweep.of(models[k]).*spec.curve);
+        const std::vector<double> values = curveValues(data.sweep.of(models[k]).*layout.curve);
         canvas.setColour(modernTraceColour(k));
         drawClippedTrace(canvas, frame, x, values);
         readout.traces.push_back({modernShortModelName(models[k]), x, values});
@@ -252,7 +252,7 @@ PlotPicture modernSweepPicture(const PlotData& data) {
     const double top = below + 24;
     const double middle = (top + kPanelsBottom - kPanelGap) / 2;
     const std::string gain = gainUnit(data);
-    const PanelSpec specs[] = {
+    const PanelLayout panels[] = {
         {&ModelSweep::gain, "gain", "Gain (" + gain + ")", gain, 2, 2, {}, {}},
         {&ModelSweep::frontToBack, "F/B", "Front to back (dB)", "dB", 10, 1, {}, {}},
         {&ModelSweep::zinReal, "R", "Input resistance (ohm)", "ohm", 20, 1, {}, {}},
@@ -265,7 +265,7 @@ PlotPicture modernSweepPicture(const PlotData& data) {
         const bool lowerRow = k >= 2;
         const double panelTop = lowerRow ? middle + kPanelGap : top;
         const double panelBottom = lowerRow ? kPanelsBottom : middle;
-        plot.readout.frames.push_back(drawPanel(canvas, data, specs[k], lefts[column], panelTop,
+        plot.readout.frames.push_back(drawPanel(canvas, data, panels[k], lefts[column], panelTop,
                                                 rights[column], panelBottom,
                                                 lowerRow ? "Frequency (MHz)" : "", 5));
     }
@@ -286,8 +286,8 @@ PlotPicture modernOverallPicture(const PlotData& data) {
     const double top = below + 24;
     const double middle = (top + kPanelsBottom - kPanelGap) / 2;
     const std::string gain = gainUnit(data);
-    const PanelSpec vswr{&ModelSweep::vswr, "VSWR", "VSWR", "", 0.5, 2, 1.0, kHighestVswr};
-    const PanelSpec matched{
+    const PanelLayout vswr{&ModelSweep::vswr, "VSWR", "VSWR", "", 0.5, 2, 1.0, kHighestVswr};
+    const PanelLayout matched{
         &ModelSweep::gain, "gain", "Matched gain (" + gain + ")", gain, 2, 2, {}, {}};
     plot.readout.frames.push_back(
         drawPanel(canvas, data, vswr, kLeftPanelLeft, top, kRightPanelRight, middle, "", 10));

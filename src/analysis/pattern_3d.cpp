@@ -204,9 +204,7 @@ PlotPicture pattern3dPicture(const SpherePattern& pattern, const View3d& view,
     std::snprintf(line, sizeof line, "Max gain %.2f %s", texts.maxGainShown,
                   texts.gainUnit.c_str());
     write(2.5, line);
-    // Never "-0.00" for a lossless antenna.
-    const double average = std::abs(texts.averageGainDb) < 0.005 ? 0.0 : texts.averageGainDb;
-    std::snprintf(line, sizeof line, "Average gain %.2f dB", average);
+    std::snprintf(line, sizeof line, "Average gain %.2f dB", texts.averageGainDb);
     write(3.5, line);
     std::snprintf(line, sizeof line, "Step %g deg", pattern.stepDegrees);
     write(4.5, line);

@@ -10,7 +10,6 @@
 #include "commands/design_commands.h"
 #include "commands/pattern_3d_commands.h"
 #include "design/number_forms.h"
-#include "design/physical_constants.h"
 
 namespace quelmar::cli {
 
@@ -18,11 +17,6 @@ namespace {
 
 std::string number(double value) {
     return std::isfinite(value) ? bareForm(static_cast<float>(value)) : "null";
-}
-
-double inUnit(double dbi, bool gainInDbi) {
-    if (dbi <= kNoPowerDbi) return kNoPowerDbi;
-    return gainInDbi ? dbi : dbi - kDipoleGainDb;
 }
 
 }  // namespace
@@ -97,24 +91,21 @@ int pattern3dCommand(const std::vector<std::string>& args) {
         for (int t = 0; t < pattern.thetaCount; ++t) {
             rows += t ? ", [" : "[";
             for (int p = 0; p < pattern.phiCount; ++p)
-                rows += (p ? ", " : "") + number(inUnit(pattern.gainDbiAt(t, p), dbi));
+                rows += (p ? ", " : "") + number(gainShown(pattern.gainDbiAt(t, p), dbi));
             rows += "]";
         }
         std::cout << "{\"theta_deg\": [" << thetas << "], \"phi_deg\": [" << phis
                   << "], \"gain_db\": [" << rows
-                  << "], \"max_gain_db\": " << number(inUnit(maxDbi, dbi))
+                  << "], \"max_gain_db\": " << number(gainShown(maxDbi, dbi))
                   << ", \"average_gain_db\": " << number(averageGainDb(pattern))
                   << ", \"model\": " << jsonString(modelName(model))
                   << ", \"step_deg\": " << number(step) << "}\n";
     } else {
         std::cout << "3D pattern, " << modelName(model) << ", every " << patternForm(step, "0.0#")
                   << " deg\n"
-                  << "Max gain: " << patternForm(inUnit(maxDbi, dbi), "0.00")
-                  << (dbi ? " dBi\n" : " dBd\n") << "Average gain: "
-                  << patternForm(
-                         std::abs(averageGainDb(pattern)) < 0.005 ? 0.0 : averageGainDb(pattern),
-                         "0.00")
-                  << " dB\n";
+                  << "Max gain: " << patternForm(gainShown(maxDbi, dbi), "0.00")
+                  << (dbi ? " dBi\n" : " dBd\n")
+                  << "Average gain: " << patternForm(averageGainDb(pattern), "0.00") << " dB\n";
     }
     const PlotPicture picture = pattern3dPictureOf(session, *antenna);
     return writeOwnPlotFiles(session, {{&picture, files}}) ? kExitOk : kExitFile;

@@ -13,15 +13,6 @@
 
 namespace quelmar {
 
-namespace {
-
-double gainInUnit(double dbi, bool gainInDbi) {
-    if (dbi <= kNoPowerDbi) return kNoPowerDbi;
-    return gainInDbi ? dbi : dbi - kDipoleGainDb;
-}
-
-}  // namespace
-
 std::optional<SingleAntenna> runSpherePattern(Session& session, ModelKind model,
                                               double stepDegrees) {
     if (!isSphereStep(stepDegrees)) {
@@ -48,7 +39,14 @@ std::optional<SingleAntenna> runSpherePattern(Session& session, ModelKind model,
 }
 
 double averageGainDb(const SpherePattern& pattern) {
-    return pattern.averageGain > 0 ? 10 * std::log10(pattern.averageGain) : kNoPowerDbi;
+    if (!(pattern.averageGain > 0)) return kNoPowerDbi;
+    const double db = 10 * std::log10(pattern.averageGain);
+    return std::abs(db) < 0.005 ? 0.0 : db;  // "0.00", not "-0.00", for a lossless antenna
+}
+
+double gainShown(double dbi, bool gainInDbi) {
+    if (dbi <= kNoPowerDbi) return kNoPowerDbi;
+    return gainInDbi ? dbi : dbi - kDipoleGainDb;
 }
 
 PlotPicture pattern3dPictureOf(const Session& session, const SingleAntenna& antenna,
@@ -61,7 +59,7 @@ PlotPicture pattern3dPictureOf(const Session& session, const SingleAntenna& ante
     double maxDbi = kNoPowerDbi;
     for (double g : antenna.pattern.gainDbi)
         maxDbi = std::max(maxDbi, g);
-    texts.maxGainShown = gainInUnit(maxDbi, dbi);
+    texts.maxGainShown = gainShown(maxDbi, dbi);
     texts.gainUnit = dbi ? "dBi" : "dBd";
     texts.averageGainDb = averageGainDb(antenna.pattern);
 
@@ -85,7 +83,7 @@ std::string pattern3dCsv(const SpherePattern& pattern, bool gainInDbi) {
         for (int p = 0; p < pattern.phiCount; ++p) {
             text += bareForm(static_cast<float>(t * pattern.stepDegrees)) + "," +
                     bareForm(static_cast<float>(p * pattern.stepDegrees)) + "," +
-                    bareForm(static_cast<float>(gainInUnit(pattern.gainDbiAt(t, p), gainInDbi))) +
+                    bareForm(static_cast<float>(gainShown(pattern.gainDbiAt(t, p), gainInDbi))) +
                     "\r\n";
         }
     }

@@ -32,8 +32,11 @@ PlotPicture pattern3dPictureOf(const Session& session, const SingleAntenna& ante
 // unit (dBd or dBi).
 std::string pattern3dCsv(const SpherePattern& pattern, bool gainInDbi);
 
-// The gain in dB of the whole-sphere average power gain (0 for a lossless antenna).
+// The gain in dB of the whole-sphere average power gain (0 for a lossless antenna), never -0.
 double averageGainDb(const SpherePattern& pattern);
+
+// A gain in dBi as shown: dBi, or dBd; the no-power floor stays the floor.
+double gainShown(double dbi, bool gainInDbi);
 
 // Calculate > 3D Pattern: asks for the step (5 degrees unless the user says otherwise), works out
 // the pattern by the model of the options' pattern calculation (the last of two) and shows it.
